@@ -1,0 +1,5 @@
+// core.h: everything the runtime core offers a program.
+// Each module's header is listed here as it comes.
+#pragma once
+
+#include "core/address32.h"

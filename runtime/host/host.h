@@ -1,0 +1,2 @@
+// host.h: what the runtime host offers a program (start-up, threads, requests, windows).
+#pragma once
