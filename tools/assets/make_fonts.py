@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+# Builds the game's two outline fonts, "Vividly" (texts) and "Anjhay" (menu title), from Debian font packages.
+# Each font is renamed (new family, full and PostScript names), overlaps removed, and cut down to code page 1252.
+"""Usage: make_fonts.py OUTDIR
+
+Sources (Debian packages, both SIL Open Font License 1.1):
+  fonts-comic-neue : ComicNeue-Bold.otf  -> Vividly-Regular.otf, family "Vividly"
+  fonts-lobster    : lobster.otf         -> Anjhay.otf, family "Anjhay", condensed to 74 % width
+
+Renaming keeps the Reserved Font Names of the sources out of every name of the result.
+Overlaps are removed because the game's outline tessellation fills by the odd winding rule.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+VIVIDLY_SRC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
+ANJHAY_SRC = "/usr/share/fonts/opentype/lobster/lobster.otf"
+ANJHAY_CONDENSE = 0.74
+
+# fontforge does the outline work in a child process (its module is only for /usr/bin/python3).
+FF_SCRIPT = r'''
+import sys, fontforge, psMat
+src, dst, sx = sys.argv[1], sys.argv[2], float(sys.argv[3])
+f = fontforge.open(src)
+f.selection.all()
+for g in f.glyphs():
+    if g.references:
+        g.unlinkRef()
+f.selection.all()
+if sx != 1.0:
+    for g in f.glyphs():
+        w = g.width
+        g.transform(psMat.scale(sx, 1.0))
+        g.width = int(round(w * sx))
+f.selection.all()
+f.removeOverlap()
+f.round()
+f.correctDirection()
+f.generate(dst, flags=("opentype",))
+'''
+
+CP1252 = sorted(set(
+    [c for c in range(0x20, 0x7F)] +
+    [ord(bytes([b]).decode("cp1252")) for b in range(0x80, 0x100)
+     if b not in (0x81, 0x8D, 0x8F, 0x90, 0x9D)]))
+
+
+def outline_pass(src, dst, sx):
+    with tempfile.NamedTemporaryFile("w", suffix=".py", delete=False) as s:
+        s.write(FF_SCRIPT)
+    try:
+        subprocess.run(["/usr/bin/python3", s.name, src, dst, str(sx)], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.unlink(s.name)
+
+
+def rename(path, out, family, note):
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    font = TTFont(path)
+    opts = subset.Options()
+    opts.layout_features = []
+    opts.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "DSIG", "FFTM"]
+    opts.name_IDs = [0, 8, 9, 11, 12, 13, 14]
+    opts.notdef_outline = True
+    opts.glyph_names = True
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=CP1252)
+    sub.subset(font)
+
+    name = font["name"]
+    copyright_text = name.getDebugName(0) or ""
+    ps = family + "-Regular"
+    name.names = [n for n in name.names if n.nameID in (0, 8, 9, 11, 12, 13, 14)]
+    entries = {
+        0: copyright_text + " Modified 2026 for the game Zelmora: " + note,
+        1: family, 2: "Regular", 3: "Zelmora:" + ps + ":2026", 4: family, 5: "Version 1.000",
+        6: ps,
+        13: "This Font Software is licensed under the SIL Open Font License, Version 1.1.",
+        14: "https://openfontlicense.org",
+    }
+    for nid, text in entries.items():
+        name.removeNames(nameID=nid)
+        name.setName(text, nid, 3, 1, 0x409)
+        name.setName(text, nid, 1, 0, 0)
+    if "CFF " in font:
+        cff = font["CFF "].cff
+        cff.fontNames = [ps]
+        top = cff.topDictIndex[0]
+        top.FullName = family
+        top.FamilyName = family
+        top.Weight = "Regular"
+        if hasattr(top, "Notice"):
+            top.Notice = copyright_text[:200]
+    os2 = font["OS/2"]
+    os2.usWeightClass = 400
+    os2.fsSelection = (os2.fsSelection & ~0b1100001) | 0b1000000  # REGULAR, not bold/italic
+    font["head"].macStyle = 0
+    font.save(out)
+
+
+def main():
+    outdir = sys.argv[1] if len(sys.argv) > 1 else "data/fonts"
+    os.makedirs(outdir, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        a = os.path.join(tmp, "v.otf")
+        outline_pass(VIVIDLY_SRC, a, 1.0)
+        rename(a, os.path.join(outdir, "Vividly-Regular.otf"), "Vividly",
+               "made from Comic Neue Bold, renamed, overlaps removed, reduced to code page 1252.")
+        b = os.path.join(tmp, "a.otf")
+        outline_pass(ANJHAY_SRC, b, ANJHAY_CONDENSE)
+        rename(b, os.path.join(outdir, "Anjhay.otf"), "Anjhay",
+               "made from a script font by Pablo Impallari, renamed, condensed to 74 %, "
+               "overlaps removed, reduced to code page 1252.")
+
+
+if __name__ == "__main__":
+    main()
