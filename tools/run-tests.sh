@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds both Windows targets and runs every test under Wine.
+# The 32-bit build is compiled and linked only: 32-bit code cannot run on these machines.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash tools/setup.sh
+
+cmake --preset win32
+cmake --build --preset win32
+cmake --preset win64
+cmake --build --preset win64
+
+ctest --preset win64
