@@ -3,3 +3,6 @@
 #pragma once
 
 #include "core/address32.h"
+#include "core/values.h"
+#include "core/numtext.h"
+#include "core/errors.h"

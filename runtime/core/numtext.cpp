@@ -1,0 +1,193 @@
+// numtext: the settings decimals and numwidth, the decimal form of integers, the fixed-point
+// form of doubles, p_val, and the module's start and stop (locale and decimal point).
+#include "core/numtext.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/address32.h"
+#include "core/float_digits.h"
+
+namespace {
+
+int32_t decimals = 6;
+int32_t numwidth = 0;
+char* decimal_point_copy = nullptr;  // 8 bytes, the locale's point, from the start on
+p_strings_startup_fn startup_hook = nullptr;
+
+// The fixed-point text never holds more than this many digits in all.
+constexpr int32_t kMaxDigits = 40;
+
+// A negative setting would be a width above every length (and a buffer size that wraps):
+// it counts as 0.
+int32_t non_negative(int32_t n) { return n < 0 ? 0 : n; }
+
+// The text in a block of its own, blank-filled on the left to width.
+p_string padded(const std::string& text, int32_t width) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  const int32_t total = n < width ? width : n;
+  char* block = static_cast<char*>(p_low_alloc(static_cast<size_t>(total) + 2));
+  if (!block) std::abort();
+  std::memset(block, ' ', static_cast<size_t>(total - n));
+  std::memcpy(block + (total - n), text.data(), static_cast<size_t>(n));
+  block[total] = 0;
+  block[total + 1] = 0;
+  p_string result;
+  result.adopt(block, total);
+  return result;
+}
+
+// Bytes that count as blanks when p_val trims: everything whose signed value is 32 or less.
+bool trimmed_byte(char c) { return static_cast<signed char>(c) <= 32; }
+
+}  // namespace
+
+// --- settings -------------------------------------------------------------------------------
+
+int32_t p_get_decimals() { return decimals; }
+void p_set_decimals(int32_t n) { decimals = n; }
+int32_t p_get_numwidth() { return numwidth; }
+void p_set_numwidth(int32_t n) { numwidth = n; }
+
+char p_decimal_point() { return decimal_point_copy ? decimal_point_copy[0] : '.'; }
+
+// --- number to text -------------------------------------------------------------------------
+
+p_string p_format_long(int32_t v, int32_t width) {
+  char digits[12];
+  int n = 0;
+  // The magnitude as unsigned, so that -2^31 needs no special case.
+  uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  std::string text;
+  if (v < 0) text.push_back('-');
+  while (n > 0) text.push_back(digits[--n]);
+  return padded(text, non_negative(width));
+}
+
+p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
+  if (!std::isfinite(x)) return p_string();
+  const int32_t places = non_negative(decimals_wanted);
+
+  // Fraction digits: as asked, but at most 40 digits in all. Magnitudes of 10^40 and above
+  // therefore show their integer digits only (19 significant ones, then zeros).
+  int32_t fraction = places;
+  if (x != 0.0) {
+    const int32_t exponent = p_decimal_exponent(x);
+    if (kMaxDigits - exponent < fraction) fraction = kMaxDigits - exponent < 0 ? 0 : kMaxDigits - exponent;
+  } else if (fraction > kMaxDigits) {
+    fraction = kMaxDigits;
+  }
+  p_fixed_digits d = p_exact_fixed_digits(x, fraction);
+  // Rounding up may add a digit in front (9.99 -> 10.0): the 40-digit limit still holds.
+  if (d.decpt > 0 && d.decpt + fraction > kMaxDigits) {
+    const int32_t drop = d.decpt + fraction - kMaxDigits;
+    const int32_t keep = drop > fraction ? fraction : drop;
+    d.digits.resize(d.digits.size() - static_cast<size_t>(keep));
+    fraction -= keep;
+  }
+
+  const char point = p_decimal_point();
+  std::string text;
+  if (x < 0) text.push_back('-');
+  if (d.decpt > 0) {
+    // The integer digits: the digit string, filled with zeros where it is shorter (never read
+    // past its end).
+    const size_t whole = static_cast<size_t>(d.decpt);
+    if (d.digits.size() >= whole) {
+      text.append(d.digits, 0, whole);
+      if (d.digits.size() > whole) {
+        text.push_back(point);
+        text.append(d.digits, whole, std::string::npos);
+      }
+    } else {
+      text.append(d.digits);
+      text.append(whole - d.digits.size(), '0');
+    }
+  } else {
+    text.push_back('0');
+    if (fraction != 0) text.push_back(point);
+    const int32_t zeros = -d.decpt < fraction ? -d.decpt : fraction;
+    text.append(static_cast<size_t>(zeros), '0');
+    text.append(d.digits);
+  }
+  return padded(text, non_negative(width));
+}
+
+// --- text to number -------------------------------------------------------------------------
+
+p_variant p_val(const p_string& source) {
+  p_variant result;
+  result.type = p_type_float;
+  if (source.length == 0) return result;
+
+  int32_t first = 0, last = source.length;
+  while (first < last && trimmed_byte(source.buffer[first])) ++first;
+  while (last > first && trimmed_byte(source.buffer[last - 1])) --last;
+  const p_string trimmed(source.buffer + first, last - first);
+
+  const char prefix = trimmed.length > 0 ? trimmed.buffer[0] : 0;
+  const uint32_t base = prefix == '$' ? 16 : prefix == '&' ? 8 : prefix == '%' ? 2 : 0;
+  if (base) {
+    int32_t i = 1;
+    bool negative = false;
+    if (i < trimmed.length && trimmed.buffer[i] == '-') {
+      negative = true;
+      ++i;
+    }
+    uint32_t b = 0;  // wraps like the 32-bit cell it is
+    for (; i < trimmed.length; ++i) {
+      char c = trimmed.buffer[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      uint32_t digit;
+      if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+      else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+      else break;
+      if (digit >= base) break;
+      b = b * base + digit;
+    }
+    if (negative) b = 0u - b;
+    const int32_t value = static_cast<int32_t>(b);
+    result.int_value = value;
+    result.float_value = static_cast<double>(value);
+    result.text.assign_long(value);
+    result.ref = static_cast<intptr_t>(value) - 1;
+    return result;
+  }
+
+  const double x = p_parse_decimal(trimmed.c_str(), nullptr);
+  result.int_value = p_double_to_int(x);
+  result.float_value = x;
+  result.text.assign(trimmed);
+  result.ref = static_cast<intptr_t>(result.int_value) - 1;
+  return result;
+}
+
+// --- start and stop -------------------------------------------------------------------------
+
+void p_set_strings_startup_hook(p_strings_startup_fn hook) { startup_hook = hook; }
+
+int p_strings_startup() {
+  std::setlocale(LC_ALL, "English");
+  if (!decimal_point_copy) decimal_point_copy = static_cast<char*>(std::calloc(8, 1));
+  if (decimal_point_copy) {
+    const std::lconv* conv = std::localeconv();
+    const char* point = conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point : ".";
+    std::strncpy(decimal_point_copy, point, 7);
+    decimal_point_copy[7] = 0;
+  }
+  if (startup_hook) startup_hook();
+  return 0;
+}
+
+int p_strings_shutdown() {
+  std::free(decimal_point_copy);
+  decimal_point_copy = nullptr;
+  return 0;
+}
