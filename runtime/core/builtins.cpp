@@ -1,0 +1,82 @@
+// builtins: drive directories, colours, MCI, the shell, the screen size and two number helpers,
+// each a thin layer over the system call it names.
+#include "core/builtins.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "core/sysvars.h"
+
+namespace {
+
+constexpr DWORD kDirBuffer = 292;
+int32_t mci_status = 0;
+
+}  // namespace
+
+p_string p_drive_dir(const p_string& drive) {
+  char dir[kDirBuffer] = {0};
+  const int d = std::toupper(drive.at(0)) - 64;  // the NUL of "" gives -64: no drive
+  if (d != 0) {
+    char previous[kDirBuffer] = {0};
+    GetCurrentDirectoryA(kDirBuffer, previous);
+    const char change[3] = {static_cast<char>(d + 64), d + 64 ? ':' : '\0', 0};
+    SetCurrentDirectoryA(change);
+    if (GetCurrentDirectoryA(kDirBuffer, dir) >= kDirBuffer) dir[0] = 0;
+    SetCurrentDirectoryA(previous);
+  } else if (GetCurrentDirectoryA(kDirBuffer, dir) >= kDirBuffer) {
+    dir[0] = 0;
+  }
+  return p_string(dir);
+}
+
+int32_t p_rgb(int32_t r, int32_t g, int32_t b) {
+  if (p_sysvars.truecolor != 0) {
+    r = (r > 255 ? 255 : r) & 0xFF;
+    g = (g > 255 ? 255 : g) & 0xFF;
+    b = (b > 255 ? 255 : b) & 0xFF;
+    return r + g * 256 + b * 65536;
+  }
+  if (r > 31) r = 31;
+  if (g > 31) g = 31;
+  if (b > 31) b = 31;
+  return r + g * 32 + b * 1024;
+}
+
+p_string p_mci_send(const p_string& command) {
+  char reply[256] = {0};
+  const MCIERROR code = mciSendStringA(command.buffer, reply, 255, nullptr);
+  mci_status = static_cast<int32_t>(code & 0xFFFF);
+  reply[255] = 0;
+  return p_string(reply);
+}
+
+int32_t p_mci_status() { return mci_status; }
+
+int32_t p_shell_execute(const p_string& file, const p_string& verb, int32_t show) {
+  const HINSTANCE result = ShellExecuteA(nullptr, verb.length ? verb.buffer : nullptr, file.buffer,
+                                         nullptr, nullptr, show);
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(result));
+}
+
+int32_t p_screen_width() { return GetSystemMetrics(SM_CXSCREEN); }
+int32_t p_screen_height() { return GetSystemMetrics(SM_CYSCREEN); }
+
+double p_abs(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits &= ~(uint64_t{1} << 63);
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+int32_t p_float_bits(double x) {
+  const float f = static_cast<float>(x);
+  int32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
