@@ -1,0 +1,90 @@
+// gl_byname: name prefixes, library look-up, and converting values to argument words.
+#include "gl3d/gl_byname.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstring>
+
+#include "core/errors.h"
+#include "gl3d/gl_context.h"
+#include "gl3d/gl_state.h"
+#include "gl3d/gl_thunk.h"
+
+namespace {
+
+enum class library { none, glu, opengl };
+
+library library_for(const char* name) {
+  if (std::strncmp(name, "glu", 3) == 0) return library::glu;
+  if (std::strncmp(name, "gl", 2) == 0 || std::strncmp(name, "wgl", 3) == 0) return library::opengl;
+  return library::none;
+}
+
+void* look_up(library lib, const char* name) {
+  p_gl_ensure_libraries();
+  HMODULE module = lib == library::glu ? p_gl_state.glu32 : p_gl_state.opengl32;
+  if (!module) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+
+uint32_t call_with_values(void* fn, int argc, const p_variant* const* values) {
+  if (argc < 0) argc = 0;
+  if (argc > P_GL_THUNK_MAX_ARGS) argc = P_GL_THUNK_MAX_ARGS;
+  uintptr_t words[P_GL_THUNK_MAX_ARGS] = {};
+  uint32_t floats = 0;
+  for (int i = 0; i < argc; ++i) {
+    const p_variant& v = *values[i];
+    if (v.type == p_type_float) {
+      words[i] = p_gl_thunk_float_word(static_cast<float>(v.float_value));
+      floats |= 1u << i;
+    } else if (v.type == p_type_string) {
+      words[i] = reinterpret_cast<uintptr_t>(v.text.buffer);
+    } else {
+      // An integer that holds an address names low memory: zero-extended, never sign-extended.
+      words[i] = static_cast<uint32_t>(v.int_value);
+    }
+  }
+  return p_gl_thunk_call(fn, argc, words, floats);
+}
+
+}  // namespace
+
+void* p_gl_resolve(const p_string& name) {
+  const library lib = library_for(name.c_str());
+  if (lib == library::none) {
+    p_error(248, name.c_str());
+    return nullptr;
+  }
+  return look_up(lib, name.c_str());
+}
+
+p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values) {
+  const uint32_t r = function ? call_with_values(function, argc, values) : 0;
+  p_variant_set_int(*result, static_cast<int32_t>(r));
+  return result;
+}
+
+p_variant* p_gl_call(p_variant* result, void* function, int argc, ...) {
+  if (argc < 0) argc = 0;
+  if (argc > P_GL_THUNK_MAX_ARGS) argc = P_GL_THUNK_MAX_ARGS;
+  const p_variant* values[P_GL_THUNK_MAX_ARGS] = {};
+  va_list ap;
+  va_start(ap, argc);
+  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
+  va_end(ap);
+  return p_gl_call_v(result, function, argc, values);
+}
+
+bool p_gl_call_by_name(p_variant* result, const char* name, int argc, const p_variant* const* values) {
+  const library lib = library_for(name);
+  if (lib == library::none) return false;
+  void* fn = look_up(lib, name);
+  if (!fn) {
+    p_error(248, name);
+    p_variant_set_int(*result, 0);
+    return true;
+  }
+  p_gl_call_v(result, fn, argc, values);
+  return true;
+}

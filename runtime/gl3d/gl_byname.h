@@ -1,0 +1,24 @@
+// gl_byname: calling any OpenGL, GLU or WGL function by its name with runtime values, and the
+// two operations generated code uses with its per-name address cells.
+#pragma once
+#include <cstdint>
+
+#include "core/values.h"
+
+// The address of the GLU ("glu..."), OpenGL or WGL ("gl...", "wgl...") function of that name,
+// or null when the library does not export it (no error). Any other name: error 248 with the
+// name, null. Loads the two libraries when "init" has not yet done so.
+void* p_gl_resolve(const p_string& name);
+
+// Calls function with the values converted to machine words: a floating value (type 2) as a
+// 32-bit float, a text value (type 3) as the address of its bytes, any other value as its
+// integer. At most 32 values are passed (more are cut). result := the function's 32-bit
+// return value as an integer value; a null function is not called and gives 0.
+p_variant* p_gl_call(p_variant* result, void* function, int argc, ...);  // argc p_variant* values
+p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values);
+
+// The dispatcher's path for names outside its table that start with "glu", "gl" or "wgl"
+// (prefixes compared with case). Returns false for any other name. For such a name: looks it
+// up, raises error 248 with the unchanged name when the library lacks it (result 0), else calls
+// it with the values and stores the integer result.
+bool p_gl_call_by_name(p_variant* result, const char* name, int argc, const p_variant* const* values);
