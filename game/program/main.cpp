@@ -1,62 +1,61 @@
-// main: stand-in entry point until the runtime host and the game program exist. Opens the
-// game's full-screen window titled "Zelmora", clears it with OpenGL, and ends on Escape.
+// main: the game's main procedure until the game program exists: it does what the game's start
+// does with the runtime (handshake, DLL bindings, the full-screen window "Zelmora", icon and
+// cursor) and then waits, paced by Sleep bound as "SleepW", for Escape or the window's close.
 #include <windows.h>
-#include <GL/gl.h>
 
+#include "core/dll_call.h"
 #include "runtime.h"
 
 namespace {
-LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  switch (msg) {
-    case WM_KEYDOWN:
-      if (wparam == VK_ESCAPE) DestroyWindow(hwnd);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wparam, lparam);
+
+p_string text(const char* s) { return p_string(s); }
+
+// GetSystemMetrics by DLL name and function name: runs on the GUI thread.
+int32_t system_metric(int32_t index) { return p_call_dll(text("USER32"), text("GetSystemMetrics"), 1, &index); }
+
+// A line in the middle of the screen, on the window and on its back buffer.
+void draw_title(HWND window, int32_t width, int32_t height) {
+  static const char title[] = "Zelmora";
+  HDC dc = p_window_dc_handle();
+  HFONT font = CreateFontA(height / 8, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "Arial");
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(240, 200, 90));
+  SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+  TextOutA(dc, width / 2, height / 2, title, sizeof title - 1);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  GdiFlush();
+  (void)window;
 }
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSA wc = {};
-  wc.style = CS_OWNDC;
-  wc.lpfnWndProc = window_proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "ZelmoraMain";
-  if (!RegisterClassA(&wc)) return 1;
-  HWND hwnd = CreateWindowA("ZelmoraMain", "Zelmora", WS_POPUP | WS_VISIBLE, 0, 0,
-                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                            nullptr, instance, nullptr);
-  if (!hwnd) return 1;
-  HDC dc = GetDC(hwnd);
-  PIXELFORMATDESCRIPTOR pfd = {};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 16;
-  SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
-  HGLRC rc = wglCreateContext(dc);
-  wglMakeCurrent(dc, rc);
+void p_program_main() {
+  p_program_handshake();
 
-  MSG msg;
+  // The game binds its pacing sleep under the alias "SleepW" and calls it through call_proc.
+  uintptr_t kernel = p_load_library(text("KERNEL32.DLL"));
+  p_import_function(kernel, text("Sleep"), text("SleepW"));
+  uintptr_t sleepw = p_find_import("sleepw");
+
+  int32_t width = system_metric(SM_CXSCREEN);
+  int32_t height = system_metric(SM_CYSCREEN);
+  p_window_title(text("Zelmora"));
+  p_window_style(0x50);  // no menu, popup
+  p_window_place(0, 0, width, height);
+  p_window_icon(text("A"));
+  p_cls_color(0);
+  HWND window = p_main_window_handle();
+  p_set_window_long_style(window, WS_VISIBLE, 0);
+  p_set_cursor_resource(p_program_instance(), text("ARROW"));
+  draw_title(window, width, height);
+
+  int32_t step = 15;
   for (;;) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(rc);
-        return static_cast<int>(msg.wParam);
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    glClearColor(0.05f, 0.25f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SwapBuffers(dc);
-    Sleep(15);
+    if (GetForegroundWindow() == window && (GetAsyncKeyState(VK_ESCAPE) & 0x8000)) break;
+    p_dll_callers.call_proc(sleepw, 1, &step);
   }
+  p_free_library(kernel);
+  p_end_program(0);
 }

@@ -118,6 +118,12 @@ struct p_user_result_request { UINT message; intptr_t value; int32_t ok; };
 struct p_image_list_request { int32_t width, height; intptr_t bitmap; int32_t mask; intptr_t result; };
 struct p_color_request { HWND owner; int32_t colour; };
 
+// The string list that req_list_to_control sends to a control, item by item in list order. The
+// string-list module installs its walker; without one nothing is sent.
+using p_strlist_item_fn = void (*)(const char* text, void* context);
+using p_strlist_walk_fn = void (*)(void* list, p_strlist_item_fn item, void* context);
+void p_set_strlist_walker(p_strlist_walk_fn walker);
+
 // ---- Issuing. Every request of this process goes through these helpers: they record it
 // as outstanding, and the servers serve only outstanding requests.
 

@@ -1,0 +1,273 @@
+// window_main_proc: the procedure of the main window ("FENSTER"): its screen-sized back buffer
+// and painting, input published into the shared cells, commands, and its end.
+#include <windows.h>
+
+#include <initializer_list>
+
+#include "core/sysvars.h"
+#include "host/host_state.h"
+#include "host/window_shared.h"
+
+namespace {
+
+LRESULT default_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return g_window.key_mode_copy ? DefDlgProcA(window, message, wparam, lparam)
+                                : DefWindowProcA(window, message, wparam, lparam);
+}
+
+void on_create(HWND window) {
+  g_window.key_mode_copy = g_window.key_mode;
+  g_window.window_dc = GetDC(window);
+  g_window.draw_dc = g_window.window_dc;
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  g_window.buffer_dc = CreateCompatibleDC(g_window.window_dc);
+  g_window.buffer_bitmap = CreateCompatibleBitmap(g_window.window_dc, sw, sh);
+  g_window.buffer_old_bitmap = static_cast<HBITMAP>(SelectObject(g_window.buffer_dc, g_window.buffer_bitmap));
+  g_window.created_window = window;
+  RECT client;
+  GetClientRect(window, &client);
+  if (g_window.screen_copy) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    BitBlt(g_window.buffer_dc, 0, 0, sw - origin.x, sh - origin.y, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+  } else {
+    RECT all = {0, 0, sw, sh};
+    FillRect(g_window.buffer_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  ReleaseDC(window, g_window.window_dc);  // the class owns the context: it stays valid
+  g_window.menu = g_window.no_menu ? nullptr : GetMenu(window);
+  g_window.key_down = false;
+  g_window.current_brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  for (HDC dc : {g_window.window_dc, g_window.buffer_dc}) {
+    SelectObject(dc, g_window.current_brush);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+  }
+  p_cell_set(p_input_cells.client_width, client.right - client.left);
+  p_cell_set(p_input_cells.client_height, client.bottom - client.top);
+}
+
+void on_destroy() {
+  if (g_window.buffer_dc) {
+    SelectObject(g_window.buffer_dc, g_window.buffer_old_bitmap);
+    DeleteObject(g_window.buffer_bitmap);
+    DeleteDC(g_window.buffer_dc);
+  }
+  g_window.buffer_bitmap = nullptr;
+  g_window.buffer_dc = nullptr;
+  p_main_window_destroyed();
+}
+
+LRESULT on_paint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (p_get_autopaint() != 0) {
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, g_window.buffer_dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    EndPaint(window, &ps);
+  } else {
+    EndPaint(window, &ps);
+    p_cell_set(p_input_cells.painted, 1);
+    p_set(g_events.any);
+  }
+  return 0;
+}
+
+LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  int id = LOWORD(wparam);
+  int notification = HIWORD(wparam);
+  HWND control = reinterpret_cast<HWND>(lparam);
+  bool key_mode = g_window.key_mode_copy != 0;
+  if (p_get_messagemode() != 0 || !key_mode) {
+    p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(-id));
+    p_cell_set(p_input_cells.control_id, id);
+  }
+  if (lparam == 0) {
+    if (key_mode && (wparam & 0xFF) == 2 && notification == 0) {
+      SetFocus(nullptr);
+      p_cell_set(p_input_cells.key, 2);
+      p_cell_set(p_input_cells.menu_item, -2);
+      p_pulse(g_events.any);
+      p_pulse(g_events.keyboard);
+    } else {
+      p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(id));
+      p_pulse(g_events.any);
+      p_pulse(g_events.command);
+    }
+    return 0;
+  }
+  switch (notification) {
+    case 0:
+      p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
+      p_cell_set(p_input_cells.key, 255);
+      SetFocus(control);
+      p_pulse(g_events.any);
+      p_pulse(g_events.command);
+      if (key_mode) p_pulse(g_events.keyboard);
+      Sleep(0);
+      return 0;
+    case 1: case 9: case 10:
+      p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      if (key_mode) p_cell_set(p_input_cells.key, 1);
+      p_pulse(g_events.any);
+      p_pulse(g_events.command);
+      if (key_mode) p_pulse(g_events.keyboard);
+      return 0;
+    case 2:
+      p_cell_set(p_input_cells.key, 3);
+      p_pulse(g_events.any);
+      p_pulse(g_events.keyboard);
+      return 0;
+    default:
+      if (notification == 0x100 || notification == 0x300) p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      if (p_get_messagemode() != 0 || !key_mode) {
+        p_pulse(g_events.any);
+        p_pulse(g_events.command);
+      }
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT queued;
+  if (p_window_first_step(window, message, wparam, lparam, &queued)) return queued;
+  switch (message) {
+    case WM_CREATE: on_create(window); return 0;
+    case WM_DESTROY: on_destroy(); return 0;
+    case WM_SIZE:
+      if (wparam <= 2) {
+        p_cell_set(p_input_cells.key, 4);
+        p_pulse(g_events.keyboard);
+        p_pulse(g_events.any);
+      }
+      return default_proc(window, message, wparam, lparam);
+    case WM_ACTIVATE:
+      if (g_window.key_mode_copy) {
+        p_cell_set(p_input_cells.active_dialog, wparam ? p_handle_cell(window) : 0);
+        return 0;
+      }
+      return default_proc(window, message, wparam, lparam);
+    case WM_SETFOCUS:
+      p_cell_set(p_input_cells.focus, p_handle_cell(window));
+      if (GetForegroundWindow() != window) SetForegroundWindow(window);
+      return 0;
+    case WM_KILLFOCUS:
+      if (p_cell_window(p_input_cells.focus) == window) p_cell_set(p_input_cells.focus, p_handle_cell(GetFocus()));
+      return 0;
+    case WM_PAINT: return on_paint(window);
+    case WM_ERASEBKGND: {
+      if (p_get_autopaint() != 0) return 0;
+      if (GetClassLongPtrA(window, GCLP_HBRBACKGROUND) != reinterpret_cast<ULONG_PTR>(GetStockObject(NULL_BRUSH)))
+        return default_proc(window, message, wparam, lparam);
+      RECT r;
+      GetClipBox(reinterpret_cast<HDC>(wparam), &r);
+      FillRect(reinterpret_cast<HDC>(wparam), &r, g_window.current_brush);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (!p_window_close_question(window)) return 0;
+      if (g_window.key_mode) {
+        p_window_report_close(window);
+        return 0;
+      }
+      return default_proc(window, message, wparam, lparam);
+    case WM_NOTIFY: return p_window_notify(window, message, wparam, lparam, false);
+    case WM_HELP: {
+      const HELPINFO* info = reinterpret_cast<const HELPINFO*>(lparam);
+      p_cell_set(p_input_cells.focus, -p_handle_cell(info ? info->hItemHandle : nullptr));
+      p_cell_set(p_input_cells.key, 5);
+      p_pulse(g_events.keyboard);
+      p_pulse(g_events.any);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      g_window.key_down = true;
+      p_cell_set(p_input_cells.virtual_key, LOWORD(wparam));
+      if (g_window.key_mode) {
+        p_pulse(g_events.keyboard);
+        p_pulse(g_events.key);
+        p_pulse(g_events.any);
+      } else {
+        PostMessageA(window, WM_CHAR, wparam, 0);
+      }
+      return 0;
+    case WM_CHAR:
+      if (g_window.key_down) {
+        if (lparam == 0) {
+          if (wparam != 0x70) p_cell_set(p_input_cells.key, 0);
+          p_pulse(g_events.keyboard);
+          p_pulse(g_events.key);
+          p_pulse(g_events.any);
+        } else {
+          p_cell_set(p_input_cells.key, LOWORD(wparam));
+        }
+      } else {
+        p_pulse(g_events.keyboard);
+        p_pulse(g_events.key);
+        p_pulse(g_events.any);
+      }
+      g_window.key_down = false;
+      return 0;
+    case WM_COMMAND: return on_command(window, message, wparam, lparam);
+    case WM_TIMER:
+      if (wparam == 1) {
+        p_cell_set(p_input_cells.timer, 1);
+        p_pulse(g_events.any);
+      }
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: return p_window_scroll(window, message, wparam, lparam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      SetFocus(window);
+      int button = message == WM_LBUTTONDOWN ? 1 : 2;
+      p_cell_set(p_input_cells.last_button, button);
+      p_cell_set(p_input_cells.button_state, button);
+      p_cell_set(p_input_cells.mouse_x, static_cast<int16_t>(LOWORD(lparam)));
+      p_cell_set(p_input_cells.mouse_y, static_cast<int16_t>(HIWORD(lparam)));
+      p_pulse(g_events.command);
+      p_pulse(g_events.any);
+      return 0;
+    }
+    case WM_MBUTTONDOWN:
+      SetFocus(window);
+      p_pulse(g_events.command);
+      p_pulse(g_events.any);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: p_cell_set(p_input_cells.button_state, 0); return 0;
+    case WM_PARENTNOTIFY: p_window_parent_notify(wparam, true); return 0;
+    case WM_ENTERSIZEMOVE:
+      GetWindowRect(window, &g_window.saved_main_rect);
+      p_suspend_program_thread();
+      return default_proc(window, message, wparam, lparam);
+    case WM_EXITSIZEMOVE: {
+      p_resume_program_thread();
+      RECT now;
+      GetWindowRect(window, &now);
+      const RECT& was = g_window.saved_main_rect;
+      if (now.right - now.left != was.right - was.left || now.bottom - now.top != was.bottom - was.top) {
+        p_cell_set(p_input_cells.key, 4);
+        p_set(g_events.keyboard);
+        p_set(g_events.any);
+        Sleep(0);
+      } else if (p_input_cells.painted) {
+        p_cell_set(p_input_cells.menu_item, 0);
+        p_cell_set(p_input_cells.tab_changing, 0);
+        p_cell_set(p_input_cells.virtual_key, 0);
+        p_cell_set(p_input_cells.mouse_x, 0);
+        p_cell_set(p_input_cells.mouse_y, 0);
+        p_set(g_events.any);
+      }
+      return default_proc(window, message, wparam, lparam);
+    }
+    case 996: p_cell_set(p_input_cells.message_996, static_cast<intptr_t>(wparam)); return 0;
+    case WM_USER: p_window_return_key(window, false); return 0;
+    case 0xFFFF: p_window_user_event(wparam, lparam); return 0;
+    default: return default_proc(window, message, wparam, lparam);
+  }
+}

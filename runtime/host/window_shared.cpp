@@ -1,0 +1,135 @@
+// window_shared: the parts that the main window, template-dialog and "DIALOG" procedures share.
+#include "host/window_shared.h"
+
+#include <cstring>
+
+#include "core/sysvars.h"
+#include "host/request_work.h"
+
+bool p_window_first_step(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  if (g_window.user_message_mode && p_user_message_registered(message)) {
+    p_queue_user_message(window, message, wparam, lparam);
+    p_pulse(g_events.any);
+    *result = p_user_message_result(message);
+    return true;
+  }
+  p_cell_set(p_input_cells.last_message, message);
+  p_cell_set(p_input_cells.last_window, p_handle_cell(window));
+  p_cell_set(p_input_cells.last_wparam, static_cast<intptr_t>(wparam));
+  p_cell_set(p_input_cells.last_lparam, lparam);
+  return false;
+}
+
+LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool dialog_class) {
+  const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
+  if (!header) return 0;
+  int code = static_cast<int>(header->code);
+  if (code == -1249) return 0;
+  if ((code >= -552 && code <= -550) || code >= -10) {
+    if (code == -552) {
+      p_cell_set(p_input_cells.tab_changing, 1);
+      p_cell_set(p_input_cells.tab_source, p_handle_cell(header->hwndFrom));
+      if (dialog_class) return 0;
+    }
+    if (code == -2 || code == -5) p_cell_set(p_input_cells.clicked_control, p_handle_cell(header->hwndFrom));
+    if (code != -17) {
+      p_cell_set(p_input_cells.last_message, message);
+      p_cell_set(p_input_cells.last_wparam, static_cast<intptr_t>(wparam));
+      p_cell_set(p_input_cells.last_lparam, lparam);
+      p_cell_set(p_input_cells.last_window, p_handle_cell(window));
+    }
+    p_cell_set(p_input_cells.notify_source, p_handle_cell(header->hwndFrom));
+    p_cell_set(p_input_cells.notify_code, code);
+    p_cell_set(p_input_cells.notified, 1);
+    // The notification queue is never enabled in this system; the gate is never set.
+    if (WaitForSingleObject(g_events.notify_gate, 0) == WAIT_OBJECT_0) p_set(g_events.any);
+    return 0;
+  }
+  p_cell_set(p_input_cells.notify_code, code);
+  p_cell_set(p_input_cells.notify_source, p_handle_cell(header->hwndFrom));
+  if (p_get_messagemode() == 2 || g_host.no_manifest) {
+    p_cell_set(p_input_cells.notified, 1);
+    p_pulse(g_events.any);
+  }
+  return 0;
+}
+
+LRESULT p_window_scroll(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND control = reinterpret_cast<HWND>(lparam);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  GetScrollInfo(control, SB_CTL, &info);
+  int step = (info.nMax > info.nMin ? info.nMax - info.nMin : info.nMin - info.nMax) / 10;
+  int request = LOWORD(wparam);
+  int pos = info.nPos;
+  switch (request) {
+    case SB_LINEUP: if (pos != 0) pos -= 1; break;
+    case SB_LINEDOWN: if (pos < info.nMax) pos += 1; break;
+    case SB_PAGEUP: pos -= step; break;
+    case SB_PAGEDOWN: pos += step; break;
+    case SB_THUMBPOSITION: pos = HIWORD(wparam); break;
+    case SB_TOP: pos = info.nMin; break;
+    case SB_BOTTOM: pos = info.nMax; break;
+    default: break;
+  }
+  SCROLLINFO set = {};
+  set.cbSize = sizeof set;
+  set.fMask = SIF_POS;
+  set.nPos = pos;
+  SetScrollInfo(control, SB_CTL, &set, request != SB_THUMBTRACK);
+  if (request == SB_ENDSCROLL) {
+    DefWindowProcA(window, message, wparam, lparam);
+    p_cell_set(p_input_cells.key, 255);
+    SetFocus(control);
+    p_pulse(g_events.any);
+  }
+  return 0;
+}
+
+void p_window_return_key(HWND window, bool always_next) {
+  if (!(GetKeyState(VK_RETURN) & 0x8000)) return;
+  HWND focus = GetFocus();
+  if (always_next || focus != window) SetFocus(GetWindow(focus, GW_HWNDNEXT));
+  p_cell_set(p_input_cells.key, 13);
+  p_pulse(g_events.keyboard);
+  p_pulse(g_events.any);
+}
+
+void p_window_user_event(WPARAM wparam, LPARAM lparam) {
+  p_cell_set(p_input_cells.user_event, 1);
+  p_cell_set(p_input_cells.user_wparam, static_cast<intptr_t>(wparam));
+  p_cell_set(p_input_cells.user_lparam, lparam);
+  p_pulse(g_events.any);
+}
+
+void p_window_parent_notify(WPARAM wparam, bool main) {
+  int event = LOWORD(wparam);
+  if (event == WM_CREATE || event == WM_DESTROY) return;
+  p_cell_set(p_input_cells.parent_event, event);
+  if (main && event == WM_LBUTTONDOWN) p_cell_set(p_input_cells.last_button, 1);
+  if (event == WM_RBUTTONDOWN) p_cell_set(p_input_cells.last_button, 2);
+  if (main && !g_window.key_mode_copy) {
+    POINT p;
+    GetCursorPos(&p);
+    char name[64] = {};
+    GetClassNameA(WindowFromPoint(p), name, 60);
+    if (lstrcmpiA(name, "EDIT") == 0 || lstrcmpiA(name, "SCROLLBAR") == 0) return;
+  }
+  p_pulse(g_events.any);
+  p_pulse(g_events.command);
+}
+
+bool p_window_close_question(HWND window) {
+  // The flag and its texts start empty; no command of this system sets them.
+  if (!g_window.closing_question) return true;
+  return MessageBoxA(window, "", "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void p_window_report_close(HWND window) {
+  SetFocus(window);
+  p_cell_set(p_input_cells.key, 2);
+  p_cell_set(p_input_cells.menu_item, -2);
+  p_pulse(g_events.keyboard);
+  p_pulse(g_events.any);
+}

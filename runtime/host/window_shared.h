@@ -1,0 +1,29 @@
+// window_shared: what the three window procedures of the family share: the first step
+// (user messages, publishing), notifications, scroll bars, Return navigation, user events.
+#pragma once
+
+#include <windows.h>
+
+#include "host/host_state.h"
+
+inline void p_pulse(HANDLE e) { PulseEvent(e); }
+inline void p_set(HANDLE e) { SetEvent(e); }
+
+// First step of every procedure: true when the message was queued as a user message (result
+// in *result); otherwise the message is published and false returned.
+bool p_window_first_step(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
+
+// WM_NOTIFY; dialog_class: return right after recording TCN_SELCHANGING.
+LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool dialog_class);
+// WM_HSCROLL / WM_VSCROLL from a scroll-bar control.
+LRESULT p_window_scroll(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// WM_USER while Return is down; always_next: move the focus on even from the window itself.
+void p_window_return_key(HWND window, bool always_next);
+// Message 0xFFFF.
+void p_window_user_event(WPARAM wparam, LPARAM lparam);
+// WM_PARENTNOTIFY; main: the main window's variant.
+void p_window_parent_notify(WPARAM wparam, bool main);
+// The closing question; true when the window may close.
+bool p_window_close_question(HWND window);
+// Key 2 and menu item -2 after close or cancel.
+void p_window_report_close(HWND window);
