@@ -7,5 +7,3 @@
 int32_t p_gl_depth_setting();
 double p_gl_w2h_setting();
 
-// Stand-in setter used while the system-variable module has no cells of its own.
-void p_gl_settings_stand_in(int32_t depth, double w2h);

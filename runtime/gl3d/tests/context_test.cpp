@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "gl3d/gl3d.h"
-#include "gl3d/gl_settings.h"
+#include "core/sysvars.h"
 #include "support/gl_program_thread.h"
 
 namespace {
@@ -19,7 +19,7 @@ class Context : public ::testing::Test {
   }
   void TearDown() override {
     p_gl("Done");
-    p_gl_settings_stand_in(100, -1.0);
+    p_set("oglw2h", vf(-1.0));
   }
   GlGuiWindow gui_{200, 100};
 };
@@ -72,7 +72,7 @@ TEST_F(Context, ClearReturnsAspectAndClearsBackBuffer) {
   EXPECT_EQ(r.type, p_type_float);
   EXPECT_DOUBLE_EQ(r.float_value, static_cast<double>(gui_.width()) / gui_.height());
   EXPECT_EQ(gl_test_back_pixel(5, 5), 0xFF0000u);  // blue in r | g<<8 | b<<16
-  p_gl_settings_stand_in(100, 1.5);
+  p_set("oglw2h", vf(1.5));
   EXPECT_DOUBLE_EQ(p_gl("clear").float_value, 1.5);
   GLdouble proj[16];
   glGetDoublev(GL_PROJECTION_MATRIX, proj);

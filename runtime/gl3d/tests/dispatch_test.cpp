@@ -1,0 +1,319 @@
+// The sub-command table and dispatching: names without regard to case, the set-up check, the
+// parameter block, the by-name path for gl/glu/wgl names, and names that match nothing.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/values.h"
+#include "gl3d/gl3d.h"
+#include "support/gl_program_thread.h"
+
+namespace {
+
+const char* const kTable[] = {
+    "clear", "show", "move", "origin", "rotate", "texture", "color", "scale", "drawlist", "drawvtgl", "draw",
+    "cuboid", "sphere", "pyramid", "cylinder", "tube", "disk", "partialdisk", "triangle", "quad", "push", "pop",
+    "usevtgl", "print", "2d", "testmouse", "setname", "starttest", "endtest", "startlist", "endlist", "posmode",
+    "bitmapfont", "outlinefont", "locate", "loadtexturebmp", "gettexturebmp", "loadvtgldata", "loadvtgl",
+    "blendmode", "fog", "vtglcount", "vtglobjtype", "vtgltype", "createvtgl", "savevtgldata", "deletetexture",
+    "deletelist", "errorstring", "init", "done"};
+
+TEST(Table, FiftyOneRowsInOrder) {
+  for (int i = 0; i < 51; ++i) EXPECT_STREQ(p_gl_row_name(i + 1), kTable[i]) << "row " << i + 1;
+  EXPECT_EQ(p_gl_row_name(52), nullptr);
+}
+
+TEST(Table, SetupAndCopyMarks) {
+  const std::vector<int> no_setup = {38, 39, 42, 43, 44, 45, 46, 49, 50};
+  const std::vector<int> no_copy = {1, 2, 21, 22, 29, 30, 31, 51};
+  for (int r = 1; r <= 51; ++r) {
+    const bool setup = std::find(no_setup.begin(), no_setup.end(), r) == no_setup.end();
+    const bool copy = std::find(no_copy.begin(), no_copy.end(), r) == no_copy.end();
+    EXPECT_EQ((p_gl_row_flags(r) & P_GL_ROW_SETUP) != 0, setup) << "row " << r;
+    EXPECT_EQ((p_gl_row_flags(r) & P_GL_ROW_COPY) != 0, copy) << "row " << r;
+  }
+}
+
+TEST(Table, NamesMatchWholeAndWithoutCase) {
+  const struct {
+    const char* name;
+    int row;
+  } cases[] = {{"Move", 3}, {"MOVE", 3}, {"move", 3}, {"drawList", 9}, {"Drawlist", 9}, {"draw", 11},
+               {"drawx", 0}, {"dra", 0},  {"StartTest", 28}, {"LoadTextureBMP", 36}, {"2D", 25}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(p_gl_find_row(c.name), c.row) << c.name;
+}
+
+class Dispatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl_test_silence_errors();
+    ASSERT_NE(gui_.window(), nullptr);
+    gl_test_init(gui_.window());
+    ASSERT_EQ(gl_test_last_error().code, 0);
+  }
+  void TearDown() override { p_gl("Done"); }
+  static void modelview(GLdouble m[16]) { glGetDoublev(GL_MODELVIEW_MATRIX, m); }
+  GlGuiWindow gui_{160, 120};
+};
+
+TEST_F(Dispatch, MoveWithTwoArgumentsTakesSlotThreeFromAnEarlierCall) {
+  p_gl("Origin", vf(0), vf(0), vf(-7));
+  p_gl("Origin", vf(1), vf(2));
+  GLdouble m[16];
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[12], 1);
+  EXPECT_DOUBLE_EQ(m[13], 2);
+  EXPECT_DOUBLE_EQ(m[14], -7);
+  EXPECT_DOUBLE_EQ(p_gl_params[3].float_value, -7);
+}
+
+TEST_F(Dispatch, RowsWithoutResultGiveIntegerOne) {
+  const p_variant r = p_gl("Color", vf(1), vf(0), vf(0), vf(1));
+  EXPECT_EQ(r.type, p_type_int);
+  EXPECT_EQ(r.int_value, 1);
+  GLfloat c[4];
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  EXPECT_FLOAT_EQ(c[0], 1);
+  EXPECT_FLOAT_EQ(c[1], 0);
+}
+
+TEST_F(Dispatch, RotateTurnsAboutXThenYThenZ) {
+  p_gl("Origin", vf(0), vf(0), vf(0));
+  p_gl("Rotate", vf(90), vf(0), vf(0));
+  GLdouble m[16];
+  modelview(m);
+  EXPECT_NEAR(m[6], 1, 1e-9);  // y axis turned onto z
+  p_gl("Origin", vf(0), vf(0), vf(0));
+  p_gl("Rotate", vf(0), vf(0), vf(90));
+  modelview(m);
+  EXPECT_NEAR(m[1], 1, 1e-9);  // x axis turned onto y
+}
+
+TEST_F(Dispatch, ScalePushPop) {
+  p_gl("Origin", vf(0), vf(0), vf(0));
+  p_gl("Push");
+  p_gl("Scale", vf(3));
+  glEnable(GL_FOG);
+  GLdouble m[16];
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[0], 3);
+  EXPECT_DOUBLE_EQ(m[10], 3);
+  p_gl("pop");
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[0], 1);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+}
+
+TEST_F(Dispatch, TextureSetsLayerStateAndBinds) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  p_gl("Texture", vi(static_cast<int32_t>(t)), vf(2));
+  EXPECT_EQ(p_gl_state.texture, static_cast<int32_t>(t));
+  EXPECT_DOUBLE_EQ(p_gl_state.repeat, 2);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, static_cast<GLint>(t));
+  p_gl("Texture", vi(0), vf(1));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(Dispatch, StartListWithAndWithoutArgument) {
+  const p_variant fresh = p_gl("StartList");
+  EXPECT_GT(fresh.int_value, 0);
+  p_gl("Move", vf(5), vf(0), vf(0));
+  p_gl("EndList");
+  EXPECT_TRUE(glIsList(static_cast<GLuint>(fresh.int_value)));
+  const p_variant named = p_gl("startlist", vi(4321));
+  EXPECT_EQ(named.int_value, 4321);
+  p_gl("endlist");
+  EXPECT_TRUE(glIsList(4321));
+  // Compile only: the translation was recorded, not executed.
+  GLdouble m[16];
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[12], 0);
+  p_gl("DrawList", vi(fresh.int_value));
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[12], 5);
+  p_gl("DeleteList", vi(fresh.int_value));
+  EXPECT_FALSE(glIsList(static_cast<GLuint>(fresh.int_value)));
+}
+
+TEST_F(Dispatch, PrintCallsOneListPerByte) {
+  const GLuint base = glGenLists(256);
+  const struct {
+    unsigned char code;
+    double step;
+  } glyphs[] = {{'A', 1}, {'B', 10}, {0xE4, 100}};
+  for (const auto& g : glyphs) {
+    glNewList(base + g.code, GL_COMPILE);
+    glTranslated(g.step, 0, 0);
+    glEndList();
+  }
+  p_gl("Origin", vf(0), vf(0), vf(0));
+  p_gl("Print", vi(static_cast<int32_t>(base)), vs("AB\xE4" "A"));
+  GLdouble m[16];
+  modelview(m);
+  EXPECT_DOUBLE_EQ(m[12], 112);
+  GLint list_base = -1;
+  glGetIntegerv(GL_LIST_BASE, &list_base);
+  EXPECT_EQ(list_base, 0);  // the list attribute group was restored
+}
+
+TEST_F(Dispatch, PosModeBlendModeFog) {
+  p_gl("PosMode", vi(1));
+  EXPECT_EQ(p_gl_posmode, 0);
+  p_gl("PosMode", vi(0));
+  EXPECT_EQ(p_gl_posmode, 1);
+  p_gl("PosMode", vi(-3));
+  EXPECT_EQ(p_gl_posmode, 1);
+  p_gl("Fog", vi(5), vf(2), vf(9));
+  GLint mode = 0;
+  glGetIntegerv(GL_FOG_MODE, &mode);
+  EXPECT_EQ(mode, GL_LINEAR);
+  GLfloat start = 0, end = 0;
+  glGetFloatv(GL_FOG_START, &start);
+  glGetFloatv(GL_FOG_END, &end);
+  EXPECT_FLOAT_EQ(start, 2);
+  EXPECT_FLOAT_EQ(end, 9);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+}
+
+TEST_F(Dispatch, LocateSetsTheRasterPosition) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, 100, 100);
+  p_gl("Locate", vf(0), vf(0.5));
+  GLfloat pos[4];
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, pos);
+  EXPECT_FLOAT_EQ(pos[0], 50);
+  EXPECT_FLOAT_EQ(pos[1], 75);
+}
+
+TEST_F(Dispatch, DeleteTexture) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_TRUE(glIsTexture(t));
+  p_gl("DeleteTexture", vi(static_cast<int32_t>(t)));
+  EXPECT_FALSE(glIsTexture(t));
+}
+
+TEST_F(Dispatch, ByNameCallsWithIntegersFloatsAndTexts) {
+  p_gl("glDisable", vi(GL_CULL_FACE));
+  const p_variant r = p_gl("glEnable", vi(GL_CULL_FACE));
+  EXPECT_EQ(r.type, p_type_int);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_EQ(p_gl("glIsEnabled", vi(GL_CULL_FACE)).int_value, 1);
+
+  p_gl("glClearColor", vf(0.25), vf(0.5), vf(0.75), vf(1));
+  GLfloat c[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
+  EXPECT_FLOAT_EQ(c[0], 0.25f);
+  EXPECT_FLOAT_EQ(c[1], 0.5f);
+  EXPECT_FLOAT_EQ(c[2], 0.75f);
+
+  // glBitmap: floats in positions 3 to 6, two of them on the stack on x86_64.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glViewport(0, 0, 100, 100);
+  glRasterPos2d(0, 0);
+  p_gl("glBitmap", vi(0), vi(0), vf(0), vf(0), vf(7), vf(3), vi(0));
+  GLfloat pos[4];
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, pos);
+  EXPECT_FLOAT_EQ(pos[0], 57);
+  EXPECT_FLOAT_EQ(pos[1], 53);
+
+  // A text argument arrives as the address of its bytes.
+  const GLuint base = glGenLists(256);
+  glNewList(base + 'x', GL_COMPILE);
+  glTranslated(2, 0, 0);
+  glEndList();
+  glListBase(base);
+  p_gl("glCallLists", vi(3), vi(GL_UNSIGNED_BYTE), vs("xxx"));
+  glListBase(0);
+  GLdouble m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  EXPECT_DOUBLE_EQ(m[12], 6);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+}
+
+TEST_F(Dispatch, MissingGlFunctionRaises248WithTheNameUnchanged) {
+  const p_variant r = p_gl("glNoSuchFunctionZ", vi(1));
+  const GlTestError e = gl_test_last_error();
+  EXPECT_EQ(e.code, 248);
+  EXPECT_EQ(e.detail, "glNoSuchFunctionZ");
+  EXPECT_EQ(r.type, p_type_int);
+  EXPECT_EQ(r.int_value, 0);
+}
+
+TEST_F(Dispatch, UnknownNamesRaise263UpperCased) {
+  const struct {
+    const char* name;
+    const char* detail;
+  } cases[] = {{"GLENABLE", "GLENABLE"}, {"frobnicate", "FROBNICATE"}, {"GluX", "GLUX"}, {"drawx", "DRAWX"}};
+  for (const auto& c : cases) {
+    const p_variant r = p_gl(c.name, vi(1));
+    const GlTestError e = gl_test_last_error();
+    EXPECT_EQ(e.code, 263) << c.name;
+    EXPECT_EQ(e.detail, c.detail);
+    EXPECT_EQ(r.int_value, 0);
+  }
+}
+
+TEST_F(Dispatch, AtMost31ArgumentsAreTaken) {
+  std::vector<p_variant> values;
+  for (int i = 1; i <= 40; ++i) values.push_back(p_variant_from_int(i));
+  std::vector<const p_variant*> ptrs;
+  for (auto& v : values) ptrs.push_back(&v);
+  p_variant result;
+  p_gl_command_v(&result, p_string("color"), 40, ptrs.data());
+  EXPECT_EQ(p_gl_params[31].int_value, 31);
+  EXPECT_EQ(p_gl_params[1].int_value, 1);
+  EXPECT_EQ(p_gl_params[0].type, p_type_none);
+  // The variadic form takes the same cut.
+  p_variant a = vi(9);
+  const p_string scale("Scale");
+  p_gl_command(&result, &scale, 1, &a);
+  EXPECT_EQ(p_gl_params[1].int_value, 9);
+}
+
+TEST(DispatchWithoutSetup, RowsThatNeedNoSetupWorkAndOthersRaise400) {
+  gl_test_silence_errors();
+  ASSERT_EQ(p_gl_window, nullptr);
+  const p_variant s = p_gl("ErrorString", vi(GL_INVALID_ENUM));
+  EXPECT_EQ(s.type, p_type_string);
+  EXPECT_GT(s.text.length, 0);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+  EXPECT_EQ(p_gl("errorstring", vi(0x7777)).text.length, 0);
+  p_gl("Move", vf(1), vf(1), vf(1));
+  EXPECT_EQ(gl_test_last_error().code, 400);
+  p_gl("Clear");
+  EXPECT_EQ(gl_test_last_error().code, 400);
+}
+
+TEST(Resolve, PrefixesAndMissingNames) {
+  gl_test_silence_errors();
+  EXPECT_NE(p_gl_resolve(p_string("glEnable")), nullptr);
+  EXPECT_NE(p_gl_resolve(p_string("gluNewQuadric")), nullptr);
+  EXPECT_NE(p_gl_resolve(p_string("wglGetCurrentContext")), nullptr);
+  EXPECT_EQ(p_gl_resolve(p_string("glNoSuchThing")), nullptr);
+  EXPECT_EQ(gl_test_last_error().code, 0);  // no error for a missing export
+  EXPECT_EQ(p_gl_resolve(p_string("GlEnable")), nullptr);
+  const GlTestError e = gl_test_last_error();
+  EXPECT_EQ(e.code, 248);
+  EXPECT_EQ(e.detail, "GlEnable");
+  p_variant result = vi(5);
+  p_gl_call(&result, nullptr, 0);
+  EXPECT_EQ(result.type, p_type_int);
+  EXPECT_EQ(result.int_value, 0);
+}
+
+}  // namespace
