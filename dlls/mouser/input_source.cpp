@@ -1,0 +1,121 @@
+// input_source: picks the source on first use (script file from the environment, else the hook
+// thread), traces scripted steps to ZELMORA_MOUSER_LOG, and tears both down at unload.
+#include "input_source.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "env_log.h"
+#include "input_script.h"
+#include "input_thread.h"
+#include "key_state.h"
+
+namespace zelmora_mouser {
+
+namespace {
+enum class source { none, hardware, scripted };
+
+HMODULE g_module = nullptr;
+CRITICAL_SECTION g_start_lock;
+source g_source = source::none;
+std::unique_ptr<script_player> g_script;
+bool g_script_done_logged = false;
+zelmora_dlls::env_log g_log;
+
+constexpr const char* kScriptVariable = "ZELMORA_MOUSER_SCRIPT";
+constexpr const char* kLogVariable = "ZELMORA_MOUSER_LOG";
+
+bool read_file(const char* path, std::string& text) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (16 << 20);
+  if (ok) {
+    text.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    ok = text.empty() || (ReadFile(h, &text[0], static_cast<DWORD>(text.size()), &got, nullptr) &&
+                          got == text.size());
+  }
+  CloseHandle(h);
+  return ok;
+}
+
+void trace(int step, const std::string& text) { g_log.line("step %d\t%s", step, text.c_str()); }
+
+// Loads the script named by the variable. A script that cannot be read or has a bad line
+// plays nothing at all (and says why in the log and the debugger output): a test must never
+// fall back to the real keyboard.
+void start_script(const char* path) {
+  std::string text, error;
+  std::vector<script_command> commands;
+  if (!read_file(path, text)) {
+    error = "cannot read the file";
+  } else if (!parse_script(text, commands, error)) {
+    commands.clear();
+  }
+  if (!error.empty()) {
+    g_log.line("script error\t%s: %s", path, error.c_str());
+    OutputDebugStringA(("mouser.dll: script " + std::string(path) + ": " + error + "\n").c_str());
+  } else {
+    g_log.line("script\t%s\t%u commands", path, static_cast<unsigned>(commands.size()));
+  }
+  g_script.reset(new script_player(std::move(commands)));
+  g_source = source::scripted;
+}
+}  // namespace
+
+void input_source_attach(HMODULE module) {
+  g_module = module;
+  InitializeCriticalSection(&g_start_lock);
+}
+
+void input_source_detach(bool process_ends) {
+  // At process end every other thread is gone already and memory goes with the process.
+  if (process_ends) return;
+  if (g_source == source::hardware) input_thread_stop_for_unload();
+  g_script.reset();
+  g_log.close();
+  mouser_state().destroy();
+  g_source = source::none;
+  DeleteCriticalSection(&g_start_lock);
+}
+
+key_state* input_started() {
+  key_state& state = mouser_state();
+  if (g_source != source::none) return state.cells() != nullptr ? &state : nullptr;
+  EnterCriticalSection(&g_start_lock);
+  if (g_source == source::none) {
+    if (state.create()) {
+      g_log.open_from(kLogVariable);
+      char path[MAX_PATH];
+      const DWORD n = GetEnvironmentVariableA(kScriptVariable, path, sizeof path);
+      if (n > 0 && n < sizeof path) {
+        start_script(path);
+      } else {
+        g_source = source::hardware;
+        if (!input_thread_start(g_module)) g_log.line("hooks\tcould not be set: no input");
+      }
+    }
+  }
+  LeaveCriticalSection(&g_start_lock);
+  return state.cells() != nullptr ? &state : nullptr;
+}
+
+void input_step() {
+  key_state* state = input_started();
+  if (state == nullptr) return;
+  if (g_source == source::scripted) {
+    g_script->step(*state, g_log.active() ? trace : nullptr);
+    if (g_script->finished() && !g_script_done_logged) {
+      g_script_done_logged = true;
+      g_log.line("step %d\tscript done", g_script->steps_done());
+    }
+  } else {
+    state->step();
+  }
+}
+
+bool input_is_scripted() { return g_source == source::scripted; }
+
+}  // namespace zelmora_mouser

@@ -1,0 +1,165 @@
+// mouser_hardware_test: mouser.dll without a script reads the real input (injected here with
+// SendInput): keys, buttons, the wheel while this process is in front, short presses kept for
+// one step; and it unloads cleanly while its input thread runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "stand_in_dll.h"
+
+namespace zelmora_dlls_test {
+namespace {
+
+// Pumps this thread's messages until done() or about three seconds have passed.
+bool wait_until(const std::function<bool()>& done) {
+  for (int i = 0; i < 600; ++i) {
+    if (done()) return true;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  }
+  return done();
+}
+
+void send_key(WORD vk, bool down) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &in, sizeof in);
+}
+
+void send_mouse(DWORD flags, DWORD data = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  in.mi.mouseData = data;
+  SendInput(1, &in, sizeof in);
+}
+
+// A visible window of this process in front (wheel turns count only then).
+class front_window {
+ public:
+  front_window() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "mouser_test_window";
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowA("mouser_test_window", "mouser test", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                          nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(hwnd_);
+    wait_until([this] { return GetForegroundWindow() == hwnd_; });
+  }
+  ~front_window() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+class HardwareMouser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_env("ZELMORA_MOUSER_SCRIPT", nullptr);
+    dll_.reset(new stand_in_dll("mouser.dll"));
+    ASSERT_TRUE(dll_->loaded());
+    keys_ = static_cast<volatile const int32_t*>(block_of(dll_->call("GetAllKeysAddr")));
+    ASSERT_NE(nullptr, keys_);
+  }
+  void TearDown() override { dll_.reset(); }
+
+  front_window window_;
+  std::unique_ptr<stand_in_dll> dll_;
+  volatile const int32_t* keys_ = nullptr;
+};
+
+TEST_F(HardwareMouser, KeyEntryIsSetWhileTheKeyIsDown) {
+  send_key('Q', true);
+  EXPECT_TRUE(wait_until([&] { return keys_['Q'] > 0; }));
+  EXPECT_EQ(1, dll_->call("GetKey", 'Q'));
+  dll_->call("GetWheel");  // the game's step sees the key
+  send_key('Q', false);
+  EXPECT_TRUE(wait_until([&] { return keys_['Q'] == 0; }));
+  EXPECT_EQ(0, dll_->call("GetKey", 'Q'));
+}
+
+TEST_F(HardwareMouser, ShortPressStaysVisibleForOneStep) {
+  send_key(VK_RETURN, true);
+  send_key(VK_RETURN, false);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_RETURN] > 0; }));
+  Sleep(30);  // well inside the latch time: the game has not stepped yet
+  EXPECT_EQ(1, keys_[VK_RETURN]);
+  dll_->call("GetWheel");  // step in which the game reads the press
+  EXPECT_EQ(1, keys_[VK_RETURN]);
+  dll_->call("GetWheel");  // next step: gone
+  EXPECT_EQ(0, keys_[VK_RETURN]);
+}
+
+TEST_F(HardwareMouser, ButtonsAreKeyEntriesAndButtonNumbers) {
+  send_mouse(MOUSEEVENTF_MIDDLEDOWN);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_MBUTTON] > 0; }));
+  EXPECT_EQ(1, dll_->call("GetButton", 3));
+  dll_->call("GetWheel");
+  send_mouse(MOUSEEVENTF_MIDDLEUP);
+  EXPECT_TRUE(wait_until([&] { return keys_[VK_MBUTTON] == 0; }));
+  EXPECT_EQ(0, dll_->call("GetButton", 3));
+
+  send_mouse(MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_LBUTTON] > 0; }));
+  EXPECT_EQ(1, dll_->call("GetButton", 1));
+  dll_->call("GetWheel");
+  send_mouse(MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(wait_until([&] { return keys_[VK_LBUTTON] == 0; }));
+}
+
+TEST_F(HardwareMouser, WheelIsSummedUntilAsked) {
+  ASSERT_EQ(window_.hwnd(), GetForegroundWindow());
+  dll_->call("GetWheel");
+  send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+  send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+  int sum = 0;
+  EXPECT_TRUE(wait_until([&] {
+    sum += dll_->call("GetWheel");
+    return sum == -2 * WHEEL_DELTA;
+  })) << sum;
+  EXPECT_EQ(0, dll_->call("GetWheel"));
+}
+
+TEST(HardwareMouserUnload, UnloadsWhileItsInputThreadRunsAndInputArrives) {
+  set_env("ZELMORA_MOUSER_SCRIPT", nullptr);
+  std::atomic<bool> stop{false};
+  HANDLE mover = CreateThread(
+      nullptr, 0,
+      [](void* flag) -> DWORD {
+        auto* stop_flag = static_cast<std::atomic<bool>*>(flag);
+        for (int i = 0; !*stop_flag; ++i) {
+          INPUT in{};
+          in.type = INPUT_MOUSE;
+          in.mi.dwFlags = MOUSEEVENTF_MOVE;
+          in.mi.dx = (i % 2) != 0 ? 3 : -3;
+          SendInput(1, &in, sizeof in);
+          Sleep(1);
+        }
+        return 0;
+      },
+      &stop, 0, nullptr);
+  for (int round = 0; round < 8; ++round) {
+    {
+      stand_in_dll dll("mouser.dll");
+      ASSERT_TRUE(dll.loaded());
+      ASSERT_NE(0, dll.call("GetAllKeysAddr"));
+      dll.call("GetWheel");
+      dll.call("GetMouseX");
+      Sleep(round * 3);
+    }
+    EXPECT_EQ(nullptr, GetModuleHandleA("mouser.dll")) << "still mapped after round " << round;
+  }
+  stop = true;
+  WaitForSingleObject(mover, INFINITE);
+  CloseHandle(mover);
+}
+
+}  // namespace
+}  // namespace zelmora_dlls_test
