@@ -37,36 +37,12 @@ constexpr p_sysvar_cells kStartCells = {
 
 p_sysvar_hooks hooks = {nullptr, nullptr};
 
+// In the order of P_SYSVAR_NAMES, which is the order Set tests the names in.
 enum class var {
   winproc, errorlevel, fastmode, messagemode, randseed, pdc, sqlwidth, sqlcolwidth, sqldbc,
   truecolor, autopaint, dbmemowidth, debugmode, onerror, decimals, numwidth, strwidth, filemode,
   sqldel, sqlnull, sqlfile, logfile, listdel, regex, printres, charset, ogldepth, oglw2h,
   callconv, picbackcol, orientation, subclassmode,
-};
-
-struct entry {
-  const char* name;
-  var which;
-};
-
-// Set tests the names in this order.
-const entry kTable[] = {
-    {"winproc", var::winproc},         {"errorlevel", var::errorlevel},
-    {"fastmode", var::fastmode},       {"messagemode", var::messagemode},
-    {"randseed", var::randseed},       {"pdc", var::pdc},
-    {"sqlwidth", var::sqlwidth},       {"sqlcolwidth", var::sqlcolwidth},
-    {"sqldbc", var::sqldbc},           {"truecolor", var::truecolor},
-    {"autopaint", var::autopaint},     {"dbmemowidth", var::dbmemowidth},
-    {"debugmode", var::debugmode},     {"onerror", var::onerror},
-    {"decimals", var::decimals},       {"numwidth", var::numwidth},
-    {"strwidth", var::strwidth},       {"filemode", var::filemode},
-    {"sqldel", var::sqldel},           {"sqlnull", var::sqlnull},
-    {"sqlfile", var::sqlfile},         {"logfile", var::logfile},
-    {"listdel", var::listdel},         {"regex", var::regex},
-    {"printres", var::printres},       {"charset", var::charset},
-    {"ogldepth", var::ogldepth},       {"oglw2h", var::oglw2h},
-    {"callconv", var::callconv},       {"picbackcol", var::picbackcol},
-    {"orientation", var::orientation}, {"subclassmode", var::subclassmode},
 };
 
 constexpr int kArgSlots = 32;
@@ -252,6 +228,8 @@ const char* const P_SYSVAR_NAMES[] = {
     "decimals", "numwidth",   "strwidth", "filemode",    "sqldel",     "sqlnull",     "sqlfile",
     "logfile",  "listdel",    "regex",    "printres",    "charset",    "ogldepth",    "oglw2h",
     "callconv", "picbackcol", "orientation", "subclassmode", nullptr};
+static_assert(sizeof P_SYSVAR_NAMES / sizeof P_SYSVAR_NAMES[0] == static_cast<int>(var::subclassmode) + 2,
+              "one name per variable, in the order of the enumeration");
 
 p_string& p_sqldel() { static p_string s; return s; }
 p_string& p_sqldel_rest() { static p_string s; return s; }
@@ -305,10 +283,11 @@ p_variant* p_set_by_name(p_variant* result, const p_string& name, int n, const p
   for (int i = 1; i <= n; ++i)
     if (args[i - 1]) slots[i] = *args[i - 1];
 
-  for (const entry& e : kTable) {
-    if (!same_name_ignoring_case(name, e.name)) continue;
-    p_variant old = store(e.which, slots[1]);
-    if (e.which == var::pdc && slots[1].int_value == 0 && hooks.pdc_reset) hooks.pdc_reset();
+  for (int i = 0; P_SYSVAR_NAMES[i]; ++i) {
+    if (!same_name_ignoring_case(name, P_SYSVAR_NAMES[i])) continue;
+    const var which = static_cast<var>(i);
+    p_variant old = store(which, slots[1]);
+    if (which == var::pdc && slots[1].int_value == 0 && hooks.pdc_reset) hooks.pdc_reset();
     *result = old;
     return result;
   }
