@@ -6,3 +6,7 @@
 #include "core/values.h"
 #include "core/numtext.h"
 #include "core/errors.h"
+#include "core/frames.h"
+#include "core/arrays.h"
+#include "core/storage.h"
+#include "core/objects.h"
