@@ -1,0 +1,194 @@
+// "draw" of an `oglsprite` record: the motion by time base and bounds rules, the angles, the
+// shape name (any case, read at most to the member's size), and the drawing itself.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/address32.h"
+#include "gl3d/gl3d.h"
+#include "support/gl_program_thread.h"
+
+namespace o = p_gl_sprite_offset;
+
+namespace {
+
+// A zero-filled record in low memory, as the struct object's member buffer is.
+struct record {
+  uint8_t* bytes;
+  record() : bytes(static_cast<uint8_t*>(p_low_calloc(o::record_size + 4))) {}
+  ~record() { p_low_free(bytes); }
+  record(const record&) = delete;
+  record& operator=(const record&) = delete;
+  void d(int off, double v) { std::memcpy(bytes + off, &v, 8); }
+  double d(int off) const {
+    double v;
+    std::memcpy(&v, bytes + off, 8);
+    return v;
+  }
+  void l(int off, int32_t v) { std::memcpy(bytes + off, &v, 4); }
+  int32_t l(int off) const {
+    int32_t v;
+    std::memcpy(&v, bytes + off, 4);
+    return v;
+  }
+  void name(const char* s) { std::memcpy(bytes + o::shape, s, std::strlen(s) + 1); }
+  int32_t address() const { return p_addr32(bytes); }
+};
+
+TEST(SpriteMotion, TimeBaseMinusOneMovesOneStepPerDraw) {
+  record r;
+  r.l(o::active, -1);
+  r.d(o::speed_x, 0.5);
+  r.d(o::speed_y, -1);
+  r.d(o::spin_z, 20);
+  r.d(o::angle_z, 350);
+  r.l(o::last_tick, 1000);
+  p_gl_sprite_advance(r.bytes, 999999);
+  EXPECT_DOUBLE_EQ(r.d(o::x), 0.5);
+  EXPECT_DOUBLE_EQ(r.d(o::y), -1);
+  EXPECT_DOUBLE_EQ(r.d(o::angle_z), 10);  // 370 wraps to 10
+  EXPECT_EQ(r.l(o::last_tick), 999999);
+}
+
+TEST(SpriteMotion, TimeBaseZeroNeverMovesButRefreshesTheClock) {
+  record r;
+  r.d(o::speed_x, 3);
+  r.l(o::last_tick, 5);
+  p_gl_sprite_advance(r.bytes, 700);
+  EXPECT_DOUBLE_EQ(r.d(o::x), 0);
+  EXPECT_EQ(r.l(o::last_tick), 700);
+}
+
+TEST(SpriteMotion, PositiveTimeBaseScalesByElapsedMilliseconds) {
+  record r;
+  r.l(o::active, 1000);
+  r.d(o::speed_x, 2);
+  r.l(o::last_tick, 10000);
+  p_gl_sprite_advance(r.bytes, 10500);
+  EXPECT_DOUBLE_EQ(r.d(o::x), 1);
+}
+
+TEST(SpriteMotion, FirstDrawStartsTheClock) {
+  record r;
+  r.l(o::active, 1000);
+  r.d(o::speed_x, 2);
+  p_gl_sprite_advance(r.bytes, 4242);
+  EXPECT_DOUBLE_EQ(r.d(o::x), 0);
+  EXPECT_EQ(r.l(o::last_tick), 4242);
+}
+
+TEST(SpriteMotion, AngleOfExactly360Stays) {
+  record r;
+  r.l(o::active, -1);
+  r.d(o::angle_x, 360);
+  r.d(o::angle_y, 5);
+  r.d(o::spin_y, -10);
+  p_gl_sprite_advance(r.bytes, 1);
+  EXPECT_DOUBLE_EQ(r.d(o::angle_x), 360);
+  EXPECT_DOUBLE_EQ(r.d(o::angle_y), 355);
+}
+
+TEST(SpriteMotion, BoundsRules) {
+  const struct {
+    int mode;
+    double y, speed_y, x, speed_x;  // after one step from y = 9.5 (speed 1) and x = -0.5 (speed -1)
+  } cases[] = {
+      {1, 10, -1, 0, 1},    // bounce: clamped and the speed turned
+      {2, 10, 1, 0, -1},    // clamp: speeds stay
+      {3, 0, 1, 10, -1},    // wrap: to the other bound, not then also below the minimum
+      {0, 10.5, 1, -1.5, -1},  // no bounds
+  };
+  for (const auto& c : cases) {
+    record r;
+    r.l(o::active, -1);
+    r.l(o::bounds_mode, c.mode);
+    r.d(o::y, 9.5);
+    r.d(o::speed_y, 1);
+    r.d(o::x, -0.5);
+    r.d(o::speed_x, -1);
+    r.d(o::max_x, 10);
+    r.d(o::max_y, 10);
+    r.d(o::max_z, 10);
+    p_gl_sprite_advance(r.bytes, 1);
+    EXPECT_DOUBLE_EQ(r.d(o::y), c.y) << "mode " << c.mode;
+    EXPECT_DOUBLE_EQ(r.d(o::speed_y), c.speed_y) << "mode " << c.mode;
+    EXPECT_DOUBLE_EQ(r.d(o::x), c.x) << "mode " << c.mode;
+    EXPECT_DOUBLE_EQ(r.d(o::speed_x), c.speed_x) << "mode " << c.mode;
+  }
+}
+
+class SpriteDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl_test_silence_errors();
+    ASSERT_NE(gui_.window(), nullptr);
+    gl_test_init(gui_.window());
+    p_gl("Clear");
+  }
+  void TearDown() override { p_gl("Done"); }
+  GlGuiWindow gui_{160, 120};
+};
+
+TEST_F(SpriteDraw, DrawsAQuadInAnyCaseAndMovesAfterwards) {
+  for (const char* name : {"quad", "Quad", "QUAD"}) {
+    p_gl("Clear");
+    record r;
+    r.name(name);
+    r.d(o::z, -2);
+    r.d(o::size_x, 3);
+    r.d(o::size_y, 3);
+    r.d(o::red, 1);
+    r.d(o::alpha, 1);
+    r.l(o::active, -1);
+    r.d(o::speed_x, 5);
+    EXPECT_EQ(p_gl("draw", vi(r.address())).int_value, 1);
+    // Drawn where it was when the call began: the centre of the view is red.
+    EXPECT_EQ(gl_test_back_pixel(gui_.width() / 2, gui_.height() / 2), 0x0000FFu) << name;
+    EXPECT_DOUBLE_EQ(r.d(o::x), 5);
+    EXPECT_EQ(gl_test_last_error().code, 0);
+  }
+}
+
+TEST_F(SpriteDraw, TextureAndRepeatStayInTheLayerStateButNotInOpenGl) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  record r;
+  r.name("Sphere");
+  r.d(o::size_x, 0.1);
+  r.d(o::param4, 6);
+  r.d(o::param5, 6);
+  r.l(o::texture, static_cast<int32_t>(tex));
+  r.d(o::texture_repeat, 3);
+  p_gl("Texture", vi(0), vf(1));
+  p_gl("Draw", vi(r.address()));
+  EXPECT_EQ(p_gl_state.texture, static_cast<int32_t>(tex));
+  EXPECT_DOUBLE_EQ(p_gl_state.repeat, 3);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));  // restored by the attribute pop
+}
+
+TEST_F(SpriteDraw, UnknownShapeRaises411WithTheUpperCasedNameAndStillMoves) {
+  record r;
+  r.name("blob");
+  r.l(o::active, -1);
+  r.d(o::speed_y, 2);
+  p_gl("draw", vi(r.address()));
+  const GlTestError e = gl_test_last_error();
+  EXPECT_EQ(e.code, 411);
+  EXPECT_EQ(e.detail, "BLOB");
+  EXPECT_DOUBLE_EQ(r.d(o::y), 2);
+}
+
+TEST_F(SpriteDraw, ShapeNameIsReadAtMostToTheMembersSize) {
+  record r;
+  std::memset(r.bytes, 'q', o::shape_size);  // no NUL inside the member
+  r.d(o::x, 0);                              // the next member starts with zero bytes anyway...
+  r.bytes[o::x] = 'Z';                       // ...but not here: a reader running on would see it
+  p_gl("draw", vi(r.address()));
+  const GlTestError e = gl_test_last_error();
+  EXPECT_EQ(e.code, 411);
+  EXPECT_EQ(e.detail, std::string(o::shape_size, 'Q'));
+}
+
+}  // namespace
