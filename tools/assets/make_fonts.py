@@ -60,7 +60,7 @@ def outline_pass(src, dst, sx):
 def rename(path, out, family, note):
     from fontTools import subset
     from fontTools.ttLib import TTFont
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     opts = subset.Options()
     opts.layout_features = []
     opts.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "DSIG", "FFTM"]
@@ -99,7 +99,31 @@ def rename(path, out, family, note):
     os2.usWeightClass = 400
     os2.fsSelection = (os2.fsSelection & ~0b1100001) | 0b1000000  # REGULAR, not bold/italic
     font["head"].macStyle = 0
+    font["head"].created = font["head"].modified = 3849984000   # 2026-01-01, so rebuilds give the same bytes
     font.save(out)
+
+
+def write_licence(outdir):
+    """OFL.txt beside the fonts: both sources' copyright notices and the licence text from Debian's copy."""
+    from fontTools.ttLib import TTFont
+    notices = [TTFont(VIVIDLY_SRC)["name"].getDebugName(0),
+               "Copyright (c) 2011, Pablo Impallari (www.impallari.com|impallari@gmail.com),\n"
+               "Copyright (c) 2011, Igino Marini. (www.ikern.com|mail@iginomarini.com),\n"
+               "with Reserved Font Names \"Lobster\" and \"Lobster Two\"."]
+    text = open("/usr/share/doc/fonts-lobster/copyright", encoding="utf-8").read().splitlines()
+    start = next(i for i, l in enumerate(text) if "SIL OPEN FONT LICENSE Version 1.1" in l) - 1
+    end = next(i for i, l in enumerate(text) if "OTHER DEALINGS IN THE FONT SOFTWARE" in l) + 1
+    body = [("" if l.strip() == "." else l[1:].rstrip()) for l in text[start:end]]
+    with open(os.path.join(outdir, "OFL.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("Fonts in this folder\n\n")
+        f.write("Vividly-Regular.otf (family \"Vividly\") is a Modified Version of Comic Neue Bold:\n")
+        f.write(notices[0] + "\n\n")
+        f.write("Anjhay.otf (family \"Anjhay\") is a Modified Version of Lobster:\n")
+        f.write(notices[1] + "\n\n")
+        f.write("Changes for Zelmora (2026): renamed (no Reserved Font Name is used), outline overlaps removed,\n"
+                "cut down to code page 1252, Anjhay condensed to 74 % width. Both fonts remain under the\n"
+                "SIL Open Font License 1.1, reproduced below.\n\n")
+        f.write("\n".join(body) + "\n")
 
 
 def main():
@@ -115,6 +139,7 @@ def main():
         rename(b, os.path.join(outdir, "Anjhay.otf"), "Anjhay",
                "made from a script font by Pablo Impallari, renamed, condensed to 74 %, "
                "overlaps removed, reduced to code page 1252.")
+    write_licence(outdir)
 
 
 if __name__ == "__main__":

@@ -117,20 +117,24 @@ def card_back(colour):
     ga = np.asarray(gold.img).copy()
     ga[..., 3] = np.minimum(ga[..., 3].astype(int), 255 - i2).astype(np.uint8)
     L.img.alpha_composite(Image.fromarray(ga, "RGBA"))
-    # centre emblem: snowflake in a ring
+    # centre emblem: snowflake in a ring, white strokes over a darker rim so it reads on every colour
     em = Layer(CARD)
-    em.circle(0.5, 0.5, 0.2, mix(main, "#ffffff", 0.1), "#ffffff", 0.02)
-    for k in range(6):
-        a = math.radians(90 + 60 * k)
-        end = (0.5 + 0.15 * math.cos(a), 0.5 - 0.15 * math.sin(a))
-        em.line([(0.5, 0.5), end], "#ffffff", 0.022)
-        base_pt = (0.5 + 0.09 * math.cos(a), 0.5 - 0.09 * math.sin(a))
-        for s in (-1, 1):
-            bb = a + s * math.radians(45)
-            em.line([base_pt, (base_pt[0] + 0.05 * math.cos(bb), base_pt[1] - 0.05 * math.sin(bb))], "#ffffff", 0.016)
-    em.circle(0.5, 0.5, 0.03, "#f2d27a")
+    rim = mix(main, "#000000", 0.45)
+    em.circle(0.5, 0.5, 0.2, mix(main, "#000000", 0.12), "#ffffff", 0.02)
+    em.circle(0.5, 0.5, 0.212, None, rim, 0.006)
+    for colour, extra in ((rim, 0.016), ("#ffffff", 0.0)):
+        for k in range(6):
+            a = math.radians(90 + 60 * k)
+            end = (0.5 + 0.15 * math.cos(a), 0.5 - 0.15 * math.sin(a))
+            em.line([(0.5, 0.5), end], colour, 0.022 + extra)
+            base_pt = (0.5 + 0.09 * math.cos(a), 0.5 - 0.09 * math.sin(a))
+            for sgn in (-1, 1):
+                bb = a + sgn * math.radians(45)
+                em.line([base_pt, (base_pt[0] + 0.05 * math.cos(bb), base_pt[1] - 0.05 * math.sin(bb))], colour,
+                        0.016 + extra)
+    em.circle(0.5, 0.5, 0.03, "#f2d27a", rim, 0.006)
     for (x, y) in ((0.2, 0.2), (0.8, 0.2), (0.2, 0.8), (0.8, 0.8)):
-        em.poly(star(x, y, 0.05, 0.02, 4, -90), "#ffffff")
+        em.poly(star(x, y, 0.05, 0.02, 4, -90), "#ffffff", rim, 0.006)
     L.paste(shadow_of(em, 0.006, 0.01, 0.01, 0.3))
     L.paste(em)
     return L.result()
@@ -286,9 +290,9 @@ def table_pattern():
     """Seamless red tartan tablecloth: a woven sett of threads (warp across, weft down) in a 2/2 twill,
     two repeats of the sett per picture, so the picture tiles in both directions."""
     n = 512
-    red, dark_red = (178, 24, 36), (120, 14, 24)
-    green, navy = (20, 86, 48), (22, 30, 52)
-    gold, white = (222, 178, 70), (236, 228, 214)
+    red, dark_red = (122, 20, 30), (86, 12, 20)
+    green, navy = (18, 66, 40), (18, 24, 42)
+    gold, white = (176, 140, 60), (166, 156, 146)
     sett = [(red, 34), (dark_red, 4), (red, 10), (green, 30), (red, 4), (navy, 12), (red, 4), (green, 30),
             (red, 10), (gold, 3), (red, 10), (white, 2), (red, 10), (gold, 3), (red, 10), (dark_red, 4), (red, 36)]
     total = sum(w for _, w in sett)
@@ -312,8 +316,8 @@ def vignette():
     n = 512
     y, x = np.mgrid[0:n, 0:n]
     r = np.hypot((x + 0.5) / n - 0.5, (y + 0.5) / n - 0.5)
-    t = np.clip((r - 0.04) / (0.2 - 0.04), 0, 1)
-    a = t * t * (3 - 2 * t) * 0.92
+    t = np.clip((r - 0.02) / (0.17 - 0.02), 0, 1)
+    a = t * t * (3 - 2 * t) * 0.95
     rgba = np.zeros((n, n, 4), np.uint8)
     rgba[..., 3] = np.round(a * 255).astype(np.uint8)
     return Image.fromarray(rgba, "RGBA")
@@ -408,11 +412,16 @@ def ornament():
     for (x, y) in ((0.72, 0.76), (0.75, 0.79), (0.69, 0.79)):
         m.circle(x, y, 0.025, "#e0202e", "#7a0a12", 0.005)
         m.circle(x - 0.008, y - 0.008, 0.006, "#ffb0b0")
-    for (x, y, r, c) in ((0.56, 0.74, 0.055, "#d8232f"), (0.80, 0.52, 0.05, "#f2c230"), (0.48, 0.9, 0.04, "#2467d8")):
-        m.line([(x, y - r), (x, y - r - 0.1)], "#f2e6c0", 0.004)
-        m.rect(x - 0.015, y - r - 0.02, x + 0.015, y - r + 0.005, "#f2c230", 0.004)
+    for (x, y, r, c) in ((0.56, 0.74, 0.055, "#d8232f"), (0.80, 0.52, 0.05, "#f2c230"), (0.48, 0.9, 0.04, "#2467d8"),
+                         (0.86, 0.70, 0.035, "#2467d8")):
+        # the cap points at the corner the sprig grows from, so the picture reads well turned round too
+        dx, dy = cx - x, cy - y
+        ln = math.hypot(dx, dy)
+        ux, uy = dx / ln, dy / ln
+        capx, capy = x + ux * r * 0.95, y + uy * r * 0.95
+        m.circle(capx, capy, r * 0.32, "#f2c230", "#8a6a10", 0.004)
         m.circle(x, y, r, c, mix(c, "#000000", 0.4), 0.006)
-        m.ellipse(x - r * 0.35, y - r * 0.35, r * 0.22, r * 0.3, mix(c, "#ffffff", 0.6))
+        m.ellipse(x - r * 0.35, y - r * 0.35, r * 0.25, r * 0.25, mix(c, "#ffffff", 0.6))
     for k in range(24):
         x, y = rng.random() * 0.8 + 0.15, rng.random() * 0.8 + 0.15
         if math.hypot(x - cx, y - cy) < 0.75:
