@@ -7,6 +7,7 @@
 
 #include "core/address32.h"
 #include "core/errors.h"
+#include "core/storage.h"
 #include "core/sysvars.h"
 
 int32_t p_ioresult = 0;
@@ -55,10 +56,7 @@ p_file* p_file_table() {
   return table;
 }
 
-int64_t p_destination_room(const void* area) {
-  (void)area;
-  return -1;
-}
+int64_t p_destination_room(const void* area) { return p_area_room(area); }
 
 void p_file_state_reset() {
   p_sysvars.filemode = 2;
