@@ -408,7 +408,7 @@ def write_obj(model, name, place, objdir):
     for mat, _, _ in model.faces:
         if mat not in mats:
             mats.append(mat)
-    lines_v, lines_n, lines_f = [], [], []
+    lines_v, lines_n = [], []
     groups = {m: [] for m in mats}
     for mat, pts, nrms in model.faces:
         idx = []

@@ -12,7 +12,6 @@ import subprocess
 import sys
 import tempfile
 
-import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from synth import (Track, bass, bell, jingle, music_box, note_freq, pad, pluck,  # noqa: E402

@@ -8,7 +8,7 @@ import struct
 import sys
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from motifs import MOTIFS, INK  # noqa: E402
@@ -44,7 +44,6 @@ def face_base(tint):
     mask.rect(0.06, 0.06, 0.94, 0.94, "#ffffff", 0.07)
     panel.paste(grad, (0, 0), mask.img.split()[3])
     base.img.alpha_composite(panel)
-    base.rect(0.06, 0.06, 0.94, 0.94, None, 0.07) if False else None
     frame = Layer(CARD)
     frame.rect(0.045, 0.045, 0.955, 0.955, (0, 0, 0, 0), 0.08, "#d9b45a", 0.012)
     # punch the inside of the frame clear again
@@ -95,18 +94,13 @@ def card_back(colour):
     L.img = img
     from PIL import ImageDraw
     L.d = ImageDraw.Draw(L.img)
-    # white and gold borders
-    ring = Layer(CARD)
-    ring.rect(0.05, 0.05, 0.95, 0.95, (0, 0, 0, 0), 0.08, "#ffffff", 0.022)
-    ring.rect(0.085, 0.085, 0.915, 0.915, (0, 0, 0, 0), 0.06, "#f2d27a", 0.008)
+    # white border outside the rounded panel, then a thin gold line inside it
     inner = Layer(CARD)
     inner.rect(0.062, 0.062, 0.938, 0.938, "#ffffff", 0.07)
     inner2 = Layer(CARD)
     inner2.rect(0.09, 0.09, 0.91, 0.91, "#ffffff", 0.055)
-    ra = np.asarray(ring.img).copy()
     ia = np.asarray(inner.img)[..., 3].astype(int)
     i2 = np.asarray(inner2.img)[..., 3].astype(int)
-    # outer white band: outside inner; gold line: between inner2 border
     white = Layer(CARD)
     white.rect(0.0, 0.0, 1.0, 1.0, "#ffffff")
     wa = np.asarray(white.img).copy()

@@ -329,7 +329,6 @@ def cocoa(m):
 
 
 def wreath(m):
-    import numpy as np
     m.circle(0.5, 0.5, 0.36, "#14702e", INK, OW)
     m.circle(0.5, 0.5, 0.17, None, INK, OW)
     inner = m.L(0.17)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Software preview of a round as the game frames it: table, cards, card shadows, the four decorations read
 # back from their 3ARG files with their shadows, and the gift box, lit like the card light. For eyes only.
-"""Usage: preview_scene.py DATADIR OUT.png [WIDTH]
+"""Usage: preview_scene.py DATADIR OUT.png [WIDTH [ZOOM TILT TURN]]
 
 Uses the placements of the decoration stage and the default camera (distance 1, tilt -20 degrees,
 vertical field of view 45 degrees, 16:9). Lighting follows OpenGL's fixed pipeline without normal
@@ -127,12 +127,12 @@ def lit(normal_eye, ka, kd, light_eye):
 def main():
     data, out = sys.argv[1], sys.argv[2]
     W = int(sys.argv[3]) if len(sys.argv) > 3 else 960
+    zoom, tilt, turn = (float(v) for v in sys.argv[4:7]) if len(sys.argv) > 6 else (-1.0, -20.0, 0.0)
     H = W * 9 // 16
     tex = os.path.join(data, "textures")
     r = Raster(W, H)
-    aspect = 16 / 9
     base = T(0, 0, -0.2)
-    cam = base @ T(0, 0, -1) @ R(-20, 0, 0)
+    cam = base @ T(0, 0, zoom) @ R(tilt, 0, turn)
     # table: pattern repeated 6 times over 4 x 4, vignette once over 10 x 10, no depth, no lighting
     quad(r, cam, 4, 4, load_tex(os.path.join(tex, "pattern.jpg")), 6, cells=24, depth_test=False, write_depth=False)
     quad(r, cam, 10, 10, load_tex(os.path.join(tex, "radial2.png")), 1, cells=40, alpha_tex=True, depth_test=False,
