@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/strbuiltins.h"
 
 namespace {
@@ -209,6 +210,16 @@ TEST_F(StrBuiltins, StartupEmptiesTheMatchRecordAndSwitchesRegexOff) {
   EXPECT_EQ(p_match().position, 0);
   EXPECT_EQ(p_match().length, 0);
   EXPECT_EQ(p_match().text.length, 0);
+  EXPECT_EQ(p_get_regex(), 0);
+}
+
+TEST_F(StrBuiltins, TheStringsStartupOfTheRuntimeEmptiesTheMatchRecord) {
+  p_match().position = -1;
+  p_match().length = -1;
+  p_set_regex(1);
+  EXPECT_EQ(p_strings_startup(), 0);
+  EXPECT_EQ(p_match().position, 0);
+  EXPECT_EQ(p_match().length, 0);
   EXPECT_EQ(p_get_regex(), 0);
 }
 
