@@ -1,0 +1,152 @@
+// Picking of overlapping named quads through "StartTest" / "SetName" / "EndTest", the nearest-
+// hit rule, "2d" and its write-back, and "testmouse".
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gl3d/gl3d.h"
+#include "support/gl_program_thread.h"
+
+namespace {
+
+TEST(NearestHit, SmallestMinimumDepthFirstOfEqualOnes) {
+  const uint32_t two[] = {1, 100, 200, 7, 1, 90, 95, 8};
+  EXPECT_EQ(p_gl_nearest_hit(two, 2), 8);
+  const uint32_t equal[] = {1, 90, 200, 7, 1, 90, 95, 8};
+  EXPECT_EQ(p_gl_nearest_hit(equal, 2), 7);
+  const uint32_t distant[] = {1, 0xFFFFFFFFu, 0xFFFFFFFFu, 3};
+  EXPECT_EQ(p_gl_nearest_hit(distant, 1), -1);  // nothing is nearer than "all bits set"
+  EXPECT_EQ(p_gl_nearest_hit(two, 0), -1);
+}
+
+class Picking : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl_test_silence_errors();
+    ASSERT_NE(gui_.window(), nullptr);
+    gl_test_init(gui_.window());
+    p_gl("PosMode", vi(1));
+  }
+  void TearDown() override { p_gl("Done"); }
+
+  // Two overlapping quads: name 11 at depth -5 over the whole view's centre, name 22 nearer at
+  // depth -3 covering only the right half. Returns what "EndTest" gives at (x, y).
+  int32_t pick(int x, int y, bool nearer_first) {
+    p_gl("StartTest", vi(x), vi(y));
+    p_gl("Clear");  // keeps the pick projection, resets the modelview
+    glMatrixMode(GL_MODELVIEW);
+    auto far_quad = [] {
+      p_gl("SetName", vi(11));
+      p_gl("Origin", vf(0), vf(0), vf(-5));
+      p_gl("Quad", vf(2), vf(2));
+    };
+    auto near_quad = [] {
+      p_gl("SetName", vi(22));
+      p_gl("Origin", vf(0.5), vf(0), vf(-3));
+      p_gl("Quad", vf(1), vf(1));
+    };
+    if (nearer_first) {
+      near_quad();
+      far_quad();
+    } else {
+      far_quad();
+      near_quad();
+    }
+    return p_gl("EndTest").int_value;
+  }
+
+  GlGuiWindow gui_{200, 200};
+};
+
+TEST_F(Picking, NearerQuadWinsWhateverTheDrawingOrder) {
+  // Slightly right of the centre: both quads lie under the pointer.
+  const int x = gui_.width() / 2 + gui_.width() / 16, y = gui_.height() / 2;
+  EXPECT_EQ(pick(x, y, false), 22);
+  EXPECT_EQ(pick(x, y, true), 22);
+}
+
+TEST_F(Picking, OnlyTheFarQuadUnderThePointer) {
+  EXPECT_EQ(pick(gui_.width() / 2 - gui_.width() / 8, gui_.height() / 2, false), 11);
+}
+
+TEST_F(Picking, NothingHitGivesMinusOne) {
+  EXPECT_EQ(pick(2, 2, false), -1);
+  const p_variant r = p_gl("EndTest");  // not nested, not counted: pops all the same
+  EXPECT_EQ(r.int_value, -1);
+}
+
+TEST_F(Picking, PickRegionAroundTheWindowPointCountedFromTheTop) {
+  // A quad in the upper part of the view: picked at a small y (near the top), not near the bottom.
+  auto upper = [&](int y) {
+    p_gl("StartTest", vi(gui_.width() / 2), vi(y));
+    p_gl("Clear");
+    p_gl("SetName", vi(5));
+    p_gl("Origin", vf(0), vf(0.8), vf(-5));
+    p_gl("Quad", vf(0.5), vf(0.5));
+    return p_gl("EndTest").int_value;
+  };
+  const double t = 0.8 / (5 * std::tan(22.5 * 3.14159265358979323846 / 180));  // 0.386 of half height
+  const int y_top = static_cast<int>(gui_.height() / 2 * (1 - t));
+  EXPECT_EQ(upper(y_top), 5);
+  EXPECT_EQ(upper(gui_.height() - y_top), -1);
+}
+
+TEST_F(Picking, StartTestRestoresTheProjectionAtEndTest) {
+  p_gl("Clear");
+  GLdouble before[16], after[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, before);
+  p_gl("StartTest", vi(10), vi(10), vi(5), vi(3));
+  GLint mode = 0;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  EXPECT_EQ(mode, GL_SELECT);
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_PROJECTION);
+  p_gl("EndTest");
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  EXPECT_EQ(mode, GL_RENDER);
+  glGetDoublev(GL_PROJECTION_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(after[i], before[i]);
+}
+
+TEST_F(Picking, TwoDProjectsIntoIntegerVariablesOnly) {
+  p_gl("Clear");
+  int32_t wx = -1, wy = -1;
+  const p_variant x = p_variant_from_int(0, &wx);
+  const p_variant y = p_variant_from_int(0, &wy);
+  const p_variant r = p_gl("2d", vf(0), vf(0), vf(-5), x, y);
+  EXPECT_EQ(r.type, p_type_float);
+  EXPECT_GT(r.float_value, 0);
+  EXPECT_LT(r.float_value, 1);
+  EXPECT_EQ(wx, gui_.width() / 2);
+  EXPECT_EQ(wy, gui_.height() / 2);
+
+  // A floating variable, or a value without a variable, is not written.
+  double fx = -1;
+  const p_variant fv = p_variant_from_float(0, &fx);
+  wy = -1;
+  p_gl("2d", vf(0), vf(0), vf(-5), fv, vi(3));
+  EXPECT_DOUBLE_EQ(fx, -1);
+  // An argument not given in this call is not written through, whatever an earlier call left.
+  wx = -1;
+  p_gl("2d", vf(0), vf(0), vf(-5), x, y);
+  wx = wy = -1;
+  p_gl("2d", vf(0), vf(0), vf(-5));
+  EXPECT_EQ(wx, -1);
+  EXPECT_EQ(wy, -1);
+}
+
+p_gl_point g_mouse{0, 0};
+p_gl_point test_mouse() { return g_mouse; }
+
+TEST_F(Picking, TestMouseMeasuresPixelsToTheProjectedPoint) {
+  p_gl_set_mouse_source(test_mouse);
+  p_gl("Clear");
+  g_mouse = {gui_.width() / 2, gui_.height() / 2};
+  EXPECT_EQ(p_gl("TestMouse", vf(0), vf(0), vf(-5)).int_value, 0);
+  g_mouse = {gui_.width() / 2 + 30, gui_.height() / 2 + 40};
+  EXPECT_EQ(p_gl("testmouse", vf(0), vf(0), vf(-5)).int_value, 50);
+  p_gl_set_mouse_source(nullptr);
+}
+
+}  // namespace
