@@ -127,24 +127,24 @@ TEST_F(HardwareMouser, WheelIsSummedUntilAsked) {
   EXPECT_EQ(0, dll_->call("GetWheel"));
 }
 
+// Moves the mouse to and fro until the flag is set.
+DWORD WINAPI jiggle_mouse(void* flag) {
+  auto* stop = static_cast<std::atomic<bool>*>(flag);
+  for (int i = 0; !*stop; ++i) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE;
+    in.mi.dx = (i % 2) != 0 ? 3 : -3;
+    SendInput(1, &in, sizeof in);
+    Sleep(1);
+  }
+  return 0;
+}
+
 TEST(HardwareMouserUnload, UnloadsWhileItsInputThreadRunsAndInputArrives) {
   set_env("ZELMORA_MOUSER_SCRIPT", nullptr);
   std::atomic<bool> stop{false};
-  HANDLE mover = CreateThread(
-      nullptr, 0,
-      [](void* flag) -> DWORD {
-        auto* stop_flag = static_cast<std::atomic<bool>*>(flag);
-        for (int i = 0; !*stop_flag; ++i) {
-          INPUT in{};
-          in.type = INPUT_MOUSE;
-          in.mi.dwFlags = MOUSEEVENTF_MOVE;
-          in.mi.dx = (i % 2) != 0 ? 3 : -3;
-          SendInput(1, &in, sizeof in);
-          Sleep(1);
-        }
-        return 0;
-      },
-      &stop, 0, nullptr);
+  HANDLE mover = CreateThread(nullptr, 0, jiggle_mouse, &stop, 0, nullptr);
   for (int round = 0; round < 8; ++round) {
     {
       stand_in_dll dll("mouser.dll");
