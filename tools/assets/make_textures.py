@@ -153,7 +153,7 @@ def menu_face(title, sub, draw_icon, tint):
     base.paste(shadow_of(icon, 0.01, 0.014, 0.01, 0.3))
     base.paste(icon)
     t = Layer(CARD)
-    t.text(title, 0.5, 0.36, FONT_TITLE, 0.34 if len(title) <= 3 else 0.2, "#c21824", stroke=0.012, stroke_fill="#ffffff")
+    t.text(title, 0.5, 0.34, FONT_TITLE, 0.32 if len(title) <= 3 else 0.25, "#c21824", stroke=0.012, stroke_fill="#ffffff")
     t.text(sub, 0.5, 0.80, FONT_TEXT, 0.11, "#2b3a2e")
     base.paste(shadow_of(t, 0.008, 0.012, 0.008, 0.35))
     base.paste(t)
@@ -172,7 +172,7 @@ def players_icon(n):
     def draw(m):
         xs = {1: [0.5], 2: [0.4, 0.6], 3: [0.3, 0.5, 0.7], 4: [0.22, 0.41, 0.59, 0.78]}[n]
         for k, x in enumerate(xs):
-            person(m, x, 0.6, 1.0, cols[k])
+            person(m, x, 0.635, 1.0, cols[k])
     return draw
 
 
