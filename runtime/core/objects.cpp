@@ -68,8 +68,10 @@ p_object_base::~p_object_base() {
   buffer_sizes().erase(cell);
   p_low_free(member_buffer_);
   // A deleted object is no object any more: its own entry goes too.
-  const int32_t self = p_addr32(this);
-  if (p_sizemap_get(self) == p_kind_object) p_sizemap_set(self, 0);
+  if (p_addr_fits32(this)) {
+    const int32_t self = p_addr32(this);
+    if (p_sizemap_get(self) == p_kind_object) p_sizemap_set(self, 0);
+  }
 }
 
 char* p_object_base::member_address(int32_t key) const { return data_ + lookup(members_, key); }
