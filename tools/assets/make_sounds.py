@@ -21,27 +21,22 @@ def filtered_noise(dur, lo, hi, seed):
     return x / np.max(np.abs(x))
 
 
-def swish(dur, f0, f1, seed):
-    """Card sliding over cloth: noise through a band that sweeps from f0 to f1."""
+def swish(dur, f0, f1, seed, q=0.9):
+    """Card sliding over cloth: noise through a band-pass (state-variable filter, per sample) whose
+    centre glides from f0 to f1, under a smooth rise-and-fall envelope."""
     n = int(dur * RATE)
-    rng = np.random.default_rng(seed)
-    x = rng.standard_normal(n)
+    x = np.random.default_rng(seed).standard_normal(n)
+    fc = f0 * (f1 / f0) ** (np.arange(n) / n)
+    coef = 2 * np.sin(np.pi * fc / RATE)
+    low = band = 0.0
     out = np.zeros(n)
-    block = 512
-    for s in range(0, n, block):
-        frac = s / n
-        fc = f0 * (f1 / f0) ** frac
-        seg = x[s:s + block + 256]
-        spec = np.fft.rfft(seg)
-        f = np.fft.rfftfreq(len(seg), 1 / RATE)
-        spec *= np.exp(-((np.log(f + 1) - np.log(fc)) ** 2) / 0.5)
-        y = np.fft.irfft(spec, len(seg))
-        take = min(block, n - s)
-        win = np.ones(take)
-        out[s:s + take] += y[:take] * win
+    for k in range(n):
+        high = x[k] - low - q * band
+        band += coef[k] * high
+        low += coef[k] * band
+        out[k] = band
     t = t_axis(dur)
-    env = np.sin(np.pi * np.clip(t / dur, 0, 1)) ** 1.5
-    out *= env
+    out *= np.sin(np.pi * np.clip(t / dur, 0, 1)) ** 1.5
     return out / np.max(np.abs(out))
 
 
