@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/u128.h"
+
 namespace {
 
 // --- a small unsigned big integer (little-endian 32-bit words) ----------------------------------
@@ -114,6 +116,27 @@ int compare_pow10(const binary& b, int k) {
   return big_cmp(left, right);
 }
 
+const uint64_t kPow10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                             100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                             1000000000000ull, 10000000000000ull, 100000000000000ull,
+                             1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                             1000000000000000000ull, 10000000000000000000ull};
+
+// The digit string of q scaled by 10^-places, padded with zeros to `fraction` places.
+void emit(uint64_t q, int32_t places, int32_t fraction, p_fixed_digits* out) {
+  if (q == 0) {
+    out->decpt = -fraction;
+    return;
+  }
+  char text[24];
+  int len = 0;
+  for (uint64_t v = q; v; v /= 10) text[len++] = static_cast<char>('0' + v % 10);
+  out->digits.reserve(static_cast<size_t>(len + (fraction - places)));
+  for (int i = len - 1; i >= 0; --i) out->digits.push_back(text[i]);
+  out->digits.append(static_cast<size_t>(fraction - places), '0');
+  out->decpt = len - places;
+}
+
 }  // namespace
 
 int32_t p_decimal_exponent(double x) {
@@ -155,14 +178,40 @@ p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction) {
   big_shl(num, 1);
   const int half = big_cmp(num, den);
   if (half > 0 || (half == 0 && (q & 1))) ++q;
-  if (q == 0) return out;
-
-  char text[24];
-  int len = 0;
-  for (uint64_t v = q; v; v /= 10) text[len++] = static_cast<char>('0' + v % 10);
-  out.digits.reserve(static_cast<size_t>(len + (fraction - places)));
-  for (int i = len - 1; i >= 0; --i) out.digits.push_back(text[i]);
-  out.digits.append(static_cast<size_t>(fraction - places), '0');
-  out.decpt = len - places;
+  emit(q, places, fraction, &out);
   return out;
+}
+
+bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
+  if (fraction < 0 || fraction > 19) return false;
+  const binary b = split(x);
+  if (b.m == 0) {
+    out->digits.clear();
+    out->decpt = -fraction;
+    return true;
+  }
+  // The integer part, exactly; below 10^15 the 40-digit limit cannot bind.
+  uint64_t whole;
+  if (b.e >= 0) {
+    if (b.e > 10) return false;
+    whole = b.m << b.e;
+  } else {
+    whole = b.e <= -64 ? 0 : b.m >> -b.e;
+  }
+  if (whole >= 1000000000000000ull) return false;
+  int32_t whole_digits = 0;
+  for (uint64_t v = whole; v; v /= 10) ++whole_digits;
+  int32_t places = fraction;
+  if (19 - whole_digits < places) places = 19 - whole_digits;
+
+  uint64_t q;
+  if (b.e >= 0) {
+    q = whole * kPow10[places];
+  } else {
+    // m * 10^places < 2^117; divided by 2^-e with the half going to the even neighbour.
+    q = p_wide::shift_right_rounded(p_wide::mul64(b.m, kPow10[places]), -b.e).lo;
+  }
+  out->digits.clear();
+  emit(q, places, fraction, out);
+  return true;
 }

@@ -13,6 +13,9 @@ struct p_fixed_digits {
 // `fraction` must be 0 or more. The digit string holds the significant digits followed by
 // zeros up to `fraction` places after the point (so decpt + fraction digits when not zero).
 p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction);
+// The same digits by a short path for the common case (|x| below 10^15, fraction 0 to 19):
+// false when x or fraction lies outside it.
+bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out);
 
 // Number of digits of |x| before the point: k with 10^(k-1) <= |x| < 10^k (x finite, not 0).
 int32_t p_decimal_exponent(double x);

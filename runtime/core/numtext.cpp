@@ -78,13 +78,16 @@ p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
   // Fraction digits: as asked, but at most 40 digits in all. Magnitudes of 10^40 and above
   // therefore show their integer digits only (19 significant ones, then zeros).
   int32_t fraction = places;
-  if (x != 0.0) {
-    const int32_t exponent = p_decimal_exponent(x);
-    if (kMaxDigits - exponent < fraction) fraction = kMaxDigits - exponent < 0 ? 0 : kMaxDigits - exponent;
-  } else if (fraction > kMaxDigits) {
-    fraction = kMaxDigits;
+  p_fixed_digits d;
+  if (!p_small_fixed_digits(x, fraction, &d)) {
+    if (x != 0.0) {
+      const int32_t exponent = p_decimal_exponent(x);
+      if (kMaxDigits - exponent < fraction) fraction = kMaxDigits - exponent < 0 ? 0 : kMaxDigits - exponent;
+    } else if (fraction > kMaxDigits) {
+      fraction = kMaxDigits;
+    }
+    d = p_exact_fixed_digits(x, fraction);
   }
-  p_fixed_digits d = p_exact_fixed_digits(x, fraction);
   // Rounding up may add a digit in front (9.99 -> 10.0): the 40-digit limit still holds.
   if (d.decpt > 0 && d.decpt + fraction > kMaxDigits) {
     const int32_t drop = d.decpt + fraction - kMaxDigits;
