@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -127,6 +128,13 @@ TEST_F(SysVars, ErrorlevelMinusTwoSwitchesFastModeThroughThisModule) {
   p_set_errorlevel(-1);
 }
 
+TEST_F(SysVars, FastModeWithoutHostHooksOnlyStores) {
+  p_set_sysvar_hooks(nullptr);
+  EXPECT_EQ(p_set("fastmode", I(1)).int_value, 0);
+  EXPECT_EQ(p_set("fastmode", I(0)).int_value, 1);
+  EXPECT_TRUE(posted.empty());
+}
+
 TEST_F(SysVars, InterlockedCells) {
   EXPECT_EQ(p_set("messagemode", I(0)).int_value, 1);
   EXPECT_EQ(p_get_messagemode(), 0);
@@ -220,7 +228,9 @@ TEST_F(SysVars, LogfileStoresThePathAndWritesTheHeader) {
 
 TEST_F(SysVars, UnknownNameRaises262WithTheNameInUpperCase) {
   const int32_t decimals = p_get_decimals();
+  const p_sysvar_cells before = p_sysvars;
   p_variant result = p_set("noSuchSwitch", I(1));
+  EXPECT_EQ(std::memcmp(&before, &p_sysvars, sizeof before), 0);
   EXPECT_EQ(p_last_error_code(), 262);
   EXPECT_EQ(T(p_error_detail()), "NOSUCHSWITCH");
   EXPECT_EQ(result.type, p_type_string);
