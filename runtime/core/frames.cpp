@@ -11,6 +11,13 @@
 
 namespace {
 
+// The low allocator keeps the table of its own blocks in a function-local static. The store's
+// values free their blocks when the program ends, so that table must exist before the store
+// (and so outlive it): handing one block through p_low_realloc builds it.
+struct low_allocator_first {
+  low_allocator_first() { p_low_free(p_low_realloc(p_low_alloc(1), 1)); }
+} const allocator_first;
+
 // The fixed store: 256 frames of 32 values.
 p_variant store[P_FRAME_STORE * P_FRAME_SLOTS];
 

@@ -40,6 +40,9 @@ p_string padded(const std::string& text, int32_t width) {
   return result;
 }
 
+// The reference word of p_val's results: the integer minus 1, wrapping in 32 bits on every build.
+intptr_t minus_one(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
+
 // Bytes that count as blanks when p_val trims: everything whose signed value is 32 or less.
 bool trimmed_byte(char c) { return static_cast<signed char>(c) <= 32; }
 
@@ -160,7 +163,7 @@ p_variant p_val(const p_string& source) {
     result.int_value = value;
     result.float_value = static_cast<double>(value);
     result.text.assign_long(value);
-    result.ref = static_cast<intptr_t>(value) - 1;
+    result.ref = minus_one(value);
     return result;
   }
 
@@ -168,7 +171,7 @@ p_variant p_val(const p_string& source) {
   result.int_value = p_double_to_int(x);
   result.float_value = x;
   result.text.assign(trimmed);
-  result.ref = static_cast<intptr_t>(result.int_value) - 1;
+  result.ref = minus_one(result.int_value);
   return result;
 }
 

@@ -183,6 +183,7 @@ const ValCase kValCases[] = {
     {"\xA0" "5", 5, 5, "5"},     // bytes above 127 count as blanks when trimming
     {"1e3", 1000, 1000, "1e3"},
     {"3000000000", 3e9, -1294967296, "3000000000"},
+    {"-2147483648", -2147483648.0, INT32_MIN, "-2147483648"},
 };
 
 TEST_F(NumText, ValReadsEveryForm) {
@@ -192,7 +193,8 @@ TEST_F(NumText, ValReadsEveryForm) {
     EXPECT_EQ(v.float_value, c.value) << c.input;
     EXPECT_EQ(v.int_value, c.integer) << c.input;
     EXPECT_EQ(bytes(v.text), c.text) << c.input;
-    EXPECT_EQ(v.ref, static_cast<intptr_t>(c.integer) - 1) << c.input;
+    // The integer minus 1, wrapping in 32 bits.
+    EXPECT_EQ(v.ref, static_cast<intptr_t>(static_cast<int32_t>(static_cast<uint32_t>(c.integer) - 1u))) << c.input;
     EXPECT_EQ(v.reserved, 0);
   }
 }
