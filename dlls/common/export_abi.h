@@ -26,6 +26,12 @@ inline void* addr_from_arg(dll_arg value) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(value)));
 }
 
+// An argument that is a window or other system handle: handles are sign-extended between 32 and
+// 64 bits.
+inline void* handle_from_arg(dll_arg value) {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(value));
+}
+
 // A result that is an address. Callers keep it in a signed 32-bit cell, so only blocks below
 // 2 GB (low_alloc) may be handed out; anything else gives 0.
 inline dll_result result_from_addr(const void* p) {

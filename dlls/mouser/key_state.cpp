@@ -143,6 +143,15 @@ void key_state::expire(DWORD now) {
   }
 }
 
+bool key_state::has_pending() {
+  if (cells_ == nullptr) return false;
+  lock_guard guard(&lock_);
+  for (const key_flags& f : flags_) {
+    if (f.pending) return true;
+  }
+  return false;
+}
+
 void key_state::add_wheel(int delta) {
   if (!lock_ready_) return;
   lock_guard guard(&lock_);

@@ -42,6 +42,7 @@ class key_state {
   void step();
   // Ends latched ups older than kLatchMs, for a game that stopped stepping.
   void expire(DWORD now);
+  bool has_pending();  // a latched up waits to end
 
   void add_wheel(int delta);
   int take_wheel();  // sum since the previous call, then 0

@@ -104,8 +104,8 @@ ZDLL_EXPORT dll_result WINAPI GetWheel() {
 ZDLL_EXPORT dll_result WINAPI SetDebugListBox(dll_arg list_box) {
   key_state* state = input_started();
   if (state == nullptr) return 0;
-  HWND previous = state->set_debug_list_box(static_cast<HWND>(zelmora_dlls::addr_from_arg(list_box)));
-  return static_cast<dll_result>(reinterpret_cast<uintptr_t>(previous) & 0xFFFFFFFFu);
+  HWND previous = state->set_debug_list_box(static_cast<HWND>(zelmora_dlls::handle_from_arg(list_box)));
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(previous));  // handles fit 32 bits
 }
 
 // ---- cursor ----------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ namespace kit = zelmora_prospeed;
 
 namespace {
 const char* text_arg(dll_arg address) { return static_cast<const char*>(addr_from_arg(address)); }
-HWND window_arg(dll_arg handle) { return static_cast<HWND>(addr_from_arg(handle)); }
+HWND window_arg(dll_arg handle) { return static_cast<HWND>(zelmora_dlls::handle_from_arg(handle)); }
 }  // namespace
 
 // ---- sound -----------------------------------------------------------------------------------

@@ -160,6 +160,28 @@ TEST(ScriptedMouser, LogNamesTheStepOfEachCommand) {
   DeleteFileA(log.c_str());
 }
 
+TEST(ScriptedMouser, DebugListBoxGetsALinePerChange) {
+  HWND box = CreateWindowA("LISTBOX", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(nullptr, box);
+  const auto box_arg = static_cast<int32_t>(reinterpret_cast<intptr_t>(box));
+  scripted_mouser mouser("press A\nwheel 120\nwait 2\npress B\n");
+  stand_in_dll& dll = mouser.dll();
+  EXPECT_EQ(0, dll.call("SetDebugListBox", box_arg));
+  mouser.step();
+  ASSERT_EQ(2, SendMessageA(box, LB_GETCOUNT, 0, 0));
+  char line[64] = {};
+  SendMessageA(box, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ("down 65", line);
+  SendMessageA(box, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ("wheel 120", line);
+  mouser.step();
+  EXPECT_EQ(3, SendMessageA(box, LB_GETCOUNT, 0, 0));  // "up 65"
+  EXPECT_EQ(box_arg, dll.call("SetDebugListBox", 0));
+  mouser.step();
+  EXPECT_EQ(3, SendMessageA(box, LB_GETCOUNT, 0, 0));
+  DestroyWindow(box);
+}
+
 TEST(ScriptedMouser, KeyArrayLiesBelowTwoGigabytes) {
   scripted_mouser mouser("");
   const uintptr_t address = reinterpret_cast<uintptr_t>(mouser.keys());
