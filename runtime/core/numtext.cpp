@@ -101,7 +101,9 @@ p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
 
   const char point = p_decimal_point();
   std::string text;
-  if (x < 0) text.push_back('-');
+  // The sign as the value carries it: also a negative value that is zero to the places shown,
+  // and a negative zero.
+  if (std::signbit(x)) text.push_back('-');
   if (d.decpt > 0) {
     // The integer digits: the digit string, filled with zeros where it is shorter (never read
     // past its end).

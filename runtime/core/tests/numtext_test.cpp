@@ -59,6 +59,7 @@ const DoubleCase kDoubleCases[] = {
     {-1e-10, 6, 0, "-0.000000"},  // negative, zero to six places
     {-3.5, 6, 0, "-3.500000"},
     {0.0, 6, 0, "0.000000"},
+    {-0.0, 2, 0, "-0.00"},
     {1e-5, 6, 0, "0.000010"},
     // no decimals: no point; exact halves go to the even neighbour
     {0.25, 0, 0, "0"},
