@@ -359,9 +359,8 @@ def check_fonts(c, fontdir):
         c.check(all(ch in cmap for ch in range(0x20, 0x7F)), fname + ": printable ASCII is not complete")
         c.check(all(ord(ch) in cmap for ch in "\u00e4\u00f6\u00fc\u00c4\u00d6\u00dc\u00df\u00a9"),
                 fname + ": German umlauts or the copyright sign are missing")
-        for tag in ("CFF ", "glyf"):
-            if tag == "CFF " and tag in f:
-                c.check(f["CFF "].cff.topDictIndex[0].FamilyName == family, fname + ": CFF family name differs")
+        # Wine's wglUseFontOutlines reads cubic (CFF) curves as quadratic ones and loses glyphs that way
+        c.check("glyf" in f and "CFF " not in f, fname + ": needs TrueType (quadratic) outlines, not CFF")
         upm = f["head"].unitsPerEm
         hm = f["hmtx"].metrics
         if family == "Anjhay":

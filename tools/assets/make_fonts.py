@@ -5,10 +5,12 @@
 
 Sources (Debian packages, both SIL Open Font License 1.1):
   fonts-comic-neue : ComicNeue-Bold.otf  -> Vividly-Regular.otf, family "Vividly"
-  fonts-lobster    : lobster.otf         -> Anjhay.otf, family "Anjhay", condensed to 74 % width
+  fonts-lobster    : lobster.otf (Lobster Two Bold Italic) -> Anjhay.otf, family "Anjhay", condensed to 74 %
 
 Renaming keeps the Reserved Font Names of the sources out of every name of the result.
 Overlaps are removed because the game's outline tessellation fills by the odd winding rule.
+The results carry TrueType (quadratic) outlines in their .otf files: Wine's wglUseFontOutlines
+reads cubic CFF curves as quadratic ones and then drops glyphs whose outline crosses itself.
 """
 import os
 import subprocess
@@ -24,6 +26,12 @@ FF_SCRIPT = r'''
 import sys, fontforge, psMat
 src, dst, sx = sys.argv[1], sys.argv[2], float(sys.argv[3])
 f = fontforge.open(src)
+if 0xAF not in f:
+    # the title font has no macron: make one from the hyphen, raised to the cap line
+    hy = f[0x2D]
+    g = f.createChar(0xAF, "macron")
+    g.addReference(hy.glyphname, psMat.translate(0, 420))
+    g.width = hy.width
 f.selection.all()
 for g in f.glyphs():
     if g.references:
@@ -38,7 +46,7 @@ f.selection.all()
 f.removeOverlap()
 f.round()
 f.correctDirection()
-f.generate(dst, flags=("opentype",))
+f.generate(dst)   # dst ends in .ttf: TrueType quadratic outlines
 '''
 
 CP1252 = sorted(set(
@@ -63,7 +71,7 @@ def rename(path, out, family, note):
     font = TTFont(path, recalcTimestamp=False)
     opts = subset.Options()
     opts.layout_features = []
-    opts.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "DSIG", "FFTM"]
+    opts.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "DSIG", "FFTM", "hdmx", "LTSH", "VDMX"]
     opts.name_IDs = [0, 8, 9, 11, 12, 13, 14]
     opts.notdef_outline = True
     opts.glyph_names = True
@@ -118,11 +126,11 @@ def write_licence(outdir):
         f.write("Fonts in this folder\n\n")
         f.write("Vividly-Regular.otf (family \"Vividly\") is a Modified Version of Comic Neue Bold:\n")
         f.write(notices[0] + "\n\n")
-        f.write("Anjhay.otf (family \"Anjhay\") is a Modified Version of Lobster:\n")
+        f.write("Anjhay.otf (family \"Anjhay\") is a Modified Version of Lobster Two Bold Italic:\n")
         f.write(notices[1] + "\n\n")
         f.write("Changes for Zelmora (2026): renamed (no Reserved Font Name is used), outline overlaps removed,\n"
-                "cut down to code page 1252, Anjhay condensed to 74 % width. Both fonts remain under the\n"
-                "SIL Open Font License 1.1, reproduced below.\n\n")
+                "cut down to code page 1252, outlines converted to TrueType curves, Anjhay condensed to\n"
+                "74 % width. Both fonts remain under the SIL Open Font License 1.1, reproduced below.\n\n")
         f.write("\n".join(body) + "\n")
 
 
@@ -130,14 +138,14 @@ def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else "data/fonts"
     os.makedirs(outdir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        a = os.path.join(tmp, "v.otf")
+        a = os.path.join(tmp, "v.ttf")
         outline_pass(VIVIDLY_SRC, a, 1.0)
         rename(a, os.path.join(outdir, "Vividly-Regular.otf"), "Vividly",
                "made from Comic Neue Bold, renamed, overlaps removed, reduced to code page 1252.")
-        b = os.path.join(tmp, "a.otf")
+        b = os.path.join(tmp, "a.ttf")
         outline_pass(ANJHAY_SRC, b, ANJHAY_CONDENSE)
         rename(b, os.path.join(outdir, "Anjhay.otf"), "Anjhay",
-               "made from a script font by Pablo Impallari, renamed, condensed to 74 %, "
+               "made from Lobster Two Bold Italic by Pablo Impallari and Igino Marini, renamed, condensed to 74 %, "
                "overlaps removed, reduced to code page 1252.")
     write_licence(outdir)
 
