@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/address32.h"
+
 namespace {
 
 std::string bytes(const p_string& s) { return std::string(s.buffer, static_cast<size_t>(s.length)); }
@@ -336,6 +338,17 @@ TEST(ErrorsDefaultHost, FatalErrorEndsWithCodeTwo) {
   p_set_errorlevel(0);
   EXPECT_EXIT(p_error(240, nullptr), ::testing::ExitedWithCode(P_EXIT_RUNTIME_ERROR), "");
   p_set_errorlevel(-1);
+}
+
+
+// The low allocator's fault handler raises error 240 through this module.
+TEST(ErrorsDefaultHost, AddressAboveTwoGigabytesRaises240) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "every address fits on the 32-bit build";
+  p_set_errorlevel(-1);
+  p_last_error_code();
+  EXPECT_EQ(p_addr32(reinterpret_cast<const void*>(static_cast<uintptr_t>(0x80000000u))), 0);
+  EXPECT_EQ(p_last_error_code(), 240);
+  EXPECT_NE(std::string(p_error_detail().c_str()).find("above 2 GB"), std::string::npos);
 }
 
 }  // namespace

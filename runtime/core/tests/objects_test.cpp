@@ -313,4 +313,31 @@ TEST_F(Objects, FillObjectsPutsANewObjectInEveryElement) {
   }
 }
 
+
+TEST_F(Objects, SpriteCreationFlowOfTheGame) {
+  // Allocate, construct with 0, method call without handler, assign into the array element.
+  p_declare_structs(kGameDeclarations, 5);
+  p_array_static<long>* sprites = p_new_local_long_array_1d(0, 149);
+  const p_method_fn no_handlers[5] = {};
+  for (int i = 0; i <= 149; ++i) {
+    p_object_base* sprite = new p_object<0>();
+    p_call_object_method(sprite, no_handlers, 0, nullptr);
+    p_object_assign(&sprites->at(i), p_addr32(sprite));
+  }
+  for (int i = 0; i <= 149; ++i) {
+    p_object_base* sprite = p_object_at(static_cast<int32_t>(sprites->at(i)));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->size(), 277);
+    EXPECT_EQ(p_area_size(&sprites->at(i)), 277);
+  }
+  // A member written by key is read at its fixed offset.
+  p_object_base* first = p_object_at(static_cast<int32_t>(sprites->at(0)));
+  first->set_long(0x19, -1);
+  int32_t active;
+  std::memcpy(&active, first->data() + 213, 4);
+  EXPECT_EQ(active, -1);
+  p_area_array_dispose(sprites);
+  delete sprites;
+}
+
 }  // namespace
