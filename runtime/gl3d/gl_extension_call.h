@@ -4,5 +4,5 @@
 #include "gl3d/gl_state.h"
 
 // Runs handler (may be null) with argc arguments from p_gl_params slots 1..argc; result gets
-// the procedure's return value.
-void p_gl_run_extension(p_variant* result, p_gl_extension_proc handler, int argc);
+// the procedure's return value (the integer 0 for a null handler).
+void p_gl_run_extension(p_variant* result, p_proc_fn handler, int argc);

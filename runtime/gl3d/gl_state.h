@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/frames.h"
 #include "core/values.h"
 
 struct p_gl_state_record {
@@ -38,12 +39,11 @@ inline double p_gl_num(int slot) { return p_gl_params[slot].float_value; }
 inline const p_string& p_gl_text(int slot) { return p_gl_params[slot].text; }
 
 // The program's extension table of the 3D command: names tried (without regard to case) after
-// the built-in table, before error 263. A handler is a program procedure; it finds its
-// arguments in the current frame (count passed negated, as for an extension procedure).
-using p_gl_extension_proc = p_variant* (*)(p_variant* result, int count);
+// the built-in table, before error 263. A handler is a program procedure (core/frames.h); it
+// finds its arguments in a frame of its own (count passed negated, as to an extension procedure).
 struct p_gl_extension {
   const char* name;
-  p_gl_extension_proc handler;  // may be null
+  p_proc_fn handler;  // may be null
 };
 extern p_gl_extension* p_gl_extensions;
 extern int32_t p_gl_extension_count;

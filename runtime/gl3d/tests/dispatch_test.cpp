@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <vector>
 
+#include "core/frames.h"
 #include "core/values.h"
 #include "gl3d/gl3d.h"
 #include "support/gl_program_thread.h"
@@ -297,6 +299,32 @@ TEST(DispatchWithoutSetup, RowsThatNeedNoSetupWorkAndOthersRaise400) {
   EXPECT_EQ(gl_test_last_error().code, 400);
   p_gl("Clear");
   EXPECT_EQ(gl_test_last_error().code, 400);
+}
+
+p_variant* extension_proc(p_variant* result, int count, ...) {
+  va_list ap;
+  va_start(ap, count);
+  p_proc_enter_va(count, ap);
+  va_end(ap);
+  p_return_int(p_param_long(1) * 10 + p_param_long(2) + static_cast<int32_t>(p_param_string(3).length));
+  return p_proc_exit(result, true);
+}
+
+TEST(Extensions, NamesOutsideTheTableReachTheProgramsProcedures) {
+  gl_test_silence_errors();
+  p_gl_extension table[] = {{"Answer", extension_proc}, {"Nothing", nullptr}};
+  p_gl_extensions = table;
+  p_gl_extension_count = 2;
+  const int32_t depth = p_frame_depth;
+  const p_variant r = p_gl("ANSWER", vi(4), vi(2));
+  EXPECT_EQ(r.int_value, 42);  // slot 3 reads as the integer 0 with an empty text
+  EXPECT_EQ(p_frame_depth, depth);
+  EXPECT_EQ(p_gl("nothing", vi(1)).int_value, 0);
+  EXPECT_EQ(p_frame_depth, depth);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+  p_gl_extension_count = 0;
+  p_gl("Answer", vi(4), vi(2));
+  EXPECT_EQ(gl_test_last_error().code, 263);
 }
 
 TEST(Resolve, PrefixesAndMissingNames) {
