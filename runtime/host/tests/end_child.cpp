@@ -1,0 +1,96 @@
+// end_child: a program on the host that ends in the way its first argument names; the test
+// host_ends runs it and checks the exit code (and closes the boxes it raises).
+//   end5, return, gui-end, close-busy, close-by-parent, bind-missing, error-gui, warning-cancel,
+//   warning-ok, fastmode-end, startup-fail
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/dll_call.h"
+#include "core/errors.h"
+#include "core/sysvars.h"
+#include "host/host.h"
+
+namespace {
+
+std::string g_mode;
+
+#if defined(__i386__)
+#define CALLEE_CLEANS __attribute__((stdcall))
+#else
+#define CALLEE_CLEANS
+#endif
+
+int32_t CALLEE_CLEANS end_on_gui_thread() {
+  p_end_program(7);  // on the GUI thread: returns after posting the quit
+  return 0;
+}
+
+int32_t CALLEE_CLEANS error_on_gui_thread() {
+  p_error(248, "AufDemGuiThread");
+  return 0;
+}
+
+void open_window(const char* title) {
+  p_window_title(p_string(title));
+  p_window_style(15);
+  p_window_place(10, 10, 320, 200);
+}
+
+void child_program() {
+  p_program_handshake();
+  const std::string& m = g_mode;
+  if (m == "end5") {
+    p_end_program(5);
+  } else if (m == "return") {
+    return;
+  } else if (m == "gui-end") {
+    p_call_proc_wide(reinterpret_cast<uintptr_t>(end_on_gui_thread), 0, nullptr);
+    p_end_program(9);  // never reached: the GUI thread stopped this thread
+  } else if (m == "close-busy") {
+    open_window("host-end-child");
+    PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
+    for (volatile unsigned n = 0;; n = n + 1) {
+    }
+  } else if (m == "close-by-parent") {
+    open_window("host-end-child");
+    int32_t ms = 20;
+    for (;;) p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
+  } else if (m == "bind-missing") {
+    uintptr_t kernel = p_load_library(p_string("KERNEL32.DLL"));
+    p_import_function(kernel, p_string("DSoundInit"), p_string(""));
+    p_end_program(9);  // never reached: the error ends the program
+  } else if (m == "error-gui") {
+    open_window("host-end-child");
+    p_call_proc_wide(reinterpret_cast<uintptr_t>(error_on_gui_thread), 0, nullptr);
+    for (;;) Sleep(10);  // this thread is stopped by the end on the GUI thread
+  } else if (m == "warning-cancel") {
+    p_warning(223, nullptr);
+    p_end_program(9);
+  } else if (m == "warning-ok") {
+    p_warning(223, nullptr);
+    p_end_program(4);
+  } else if (m == "fastmode-end") {
+    p_set_fastmode(1);
+    int32_t ms = 1;
+    p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
+    p_end_program(6);
+  }
+  p_end_program(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_mode = argc > 1 ? argv[1] : "";
+  if (g_mode == "startup-fail") {
+    // The command window's class is taken already: the runtime start cannot register it.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "CW";
+    RegisterClassA(&wc);
+  }
+  return p_host_run(child_program);
+}

@@ -1,0 +1,434 @@
+// The host with a test procedure in the game's place: every check runs on the program thread and
+// reaches the GUI thread through the real protocol: DLL calls (results, argument order, the thread
+// that ran them), the main window and its commands, control ids, unknown and forged requests,
+// the request-done event, user messages, resources, mouse position, message boxes, fast mode.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_closer.h"
+#include "core/dll_call.h"
+#include "core/errors.h"
+#include "core/sysvars.h"
+#include "host/host.h"
+#include "host/host_state.h"
+
+namespace {
+
+std::string g_command_line_before;
+
+// ---- DLL-call targets: they record their arguments and the thread that ran them.
+std::vector<int32_t> seen;
+DWORD seen_thread = 0;
+
+#if defined(__i386__)
+#define CALLEE_CLEANS __attribute__((stdcall))
+#define CALLER_CLEANS __attribute__((cdecl))
+#else
+#define CALLEE_CLEANS
+#define CALLER_CLEANS
+#endif
+
+int32_t CALLEE_CLEANS std0() { seen = {}; seen_thread = GetCurrentThreadId(); return 11; }
+int32_t CALLER_CLEANS cdecl0() { seen = {}; seen_thread = GetCurrentThreadId(); return 12; }
+int32_t CALLEE_CLEANS std3(int32_t a, int32_t b, int32_t c) {
+  seen = {a, b, c};
+  seen_thread = GetCurrentThreadId();
+  return a * 100 + b * 10 + c;
+}
+int32_t CALLER_CLEANS cdecl3(int32_t a, int32_t b, int32_t c) {
+  seen = {a, b, c};
+  seen_thread = GetCurrentThreadId();
+  return c * 100 + b * 10 + a;
+}
+#define P32 int32_t a0, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, \
+  int32_t a8, int32_t a9, int32_t a10, int32_t a11, int32_t a12, int32_t a13, int32_t a14, int32_t a15,      \
+  int32_t a16, int32_t a17, int32_t a18, int32_t a19, int32_t a20, int32_t a21, int32_t a22, int32_t a23,    \
+  int32_t a24, int32_t a25, int32_t a26, int32_t a27, int32_t a28, int32_t a29, int32_t a30, int32_t a31
+#define A32 a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20, \
+  a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31
+int32_t CALLEE_CLEANS std32(P32) { seen = {A32}; seen_thread = GetCurrentThreadId(); return a31 * 2 + a0; }
+int32_t CALLER_CLEANS cdecl32(P32) { seen = {A32}; seen_thread = GetCurrentThreadId(); return a0 * 2 + a31; }
+
+uintptr_t addr(int32_t (*f)()) { return reinterpret_cast<uintptr_t>(f); }
+template <typename F>
+uintptr_t addr(F* f) { return reinterpret_cast<uintptr_t>(f); }
+
+// ---- The main window that the checks share, made once through the protocol.
+HWND main_window() {
+  if (!p_main_window_handle()) {
+    p_window_title(p_string("Zelmora-Protokoll"));
+    p_window_style(0x50);
+    p_window_place(0, 0, 640, 480);
+  }
+  return p_main_window_handle();
+}
+
+// ---- Threads and the start.
+
+TEST(Threads, ChecksRunOnTheProgramThreadBesideTheGuiThread) {
+  EXPECT_FALSE(p_on_gui_thread());
+  EXPECT_EQ(GetCurrentThreadId(), p_program_thread_id());
+  EXPECT_NE(p_gui_thread_id(), p_program_thread_id());
+  EXPECT_NE(p_command_window(), nullptr);
+  char name[8] = {};
+  GetClassNameA(p_command_window(), name, sizeof name);
+  EXPECT_STREQ(name, "CW");
+  EXPECT_EQ(GetWindowThreadProcessId(p_command_window(), nullptr), p_gui_thread_id());
+}
+
+TEST(Start, CommandLineBufferIsLeftAsItWas) {
+  EXPECT_EQ(std::string(GetCommandLineA()), g_command_line_before);
+}
+
+TEST(Start, DefaultsOfTheRuntimeStart) {
+  EXPECT_EQ(p_errorlevel(), 1);
+  EXPECT_EQ(p_get_autopaint(), 2);
+  EXPECT_EQ(p_get_messagemode(), 1);
+  EXPECT_EQ(p_sysvars.truecolor, 1);  // the handshake sets it
+}
+
+// ---- DLL calls through the protocol.
+
+struct call_case {
+  const char* what;
+  uintptr_t f;
+  bool cdecl_call;
+  int n;
+  int32_t expected;
+};
+
+TEST(DllCalls, MarshalledCallsRunOnTheGuiThreadWithArgumentsInOrder) {
+  std::vector<int32_t> three = {7, 8, 9};
+  std::vector<int32_t> many;
+  for (int i = 0; i < 32; ++i) many.push_back(1000 + i * 7);
+  const call_case cases[] = {
+      {"stdcall 0", addr(std0), false, 0, 11},
+      {"cdecl 0", addr(cdecl0), true, 0, 12},
+      {"stdcall 3", addr(std3), false, 3, 789},
+      {"cdecl 3", addr(cdecl3), true, 3, 987},
+      {"stdcall 32", addr(std32), false, 32, (1000 + 31 * 7) * 2 + 1000},
+      {"cdecl 32", addr(cdecl32), true, 32, 1000 * 2 + 1000 + 31 * 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int32_t>& args = c.n == 3 ? three : many;
+    std::vector<int32_t> expected_args(args.begin(), args.begin() + c.n);
+    seen_thread = 0;
+    int32_t result = c.cdecl_call ? p_call_proc_cdecl(c.f, c.n, args.data()) : p_call_proc(c.f, c.n, args.data());
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(seen, expected_args);
+    EXPECT_EQ(seen_thread, p_gui_thread_id());
+  }
+}
+
+TEST(DllCalls, DirectCallsRunOnTheCallingThread) {
+  int32_t args[3] = {1, 2, 3};
+  EXPECT_EQ(p_call_proc_direct(addr(std3), 3, args), 123);
+  EXPECT_EQ(seen_thread, GetCurrentThreadId());
+  EXPECT_EQ(p_call_proc_cdecl_direct(addr(cdecl3), 3, args), 321);
+  EXPECT_EQ(seen_thread, GetCurrentThreadId());
+}
+
+TEST(DllCalls, ByNameOnTheGuiThread) {
+  EXPECT_EQ(static_cast<DWORD>(p_call_dll(p_string("KERNEL32"), p_string("GetCurrentThreadId"), 0, nullptr)),
+            p_gui_thread_id());
+  EXPECT_EQ(static_cast<DWORD>(p_call_dll_direct(p_string("KERNEL32"), p_string("GetCurrentThreadId"), 0, nullptr)),
+            GetCurrentThreadId());
+  uintptr_t kernel = p_load_library(p_string("KERNEL32.DLL"));
+  p_import_function(kernel, p_string("GetCurrentThreadId"), p_string("GuiThreadId"));
+  EXPECT_EQ(static_cast<DWORD>(p_dll_callers.call_proc(p_find_import("guithreadid"), 0, nullptr)), p_gui_thread_id());
+}
+
+// ---- Requests from outside, stale records, unknown codes.
+
+int32_t CALLEE_CLEANS must_not_run() {
+  seen_thread = 0xBAD;
+  return 1;
+}
+
+TEST(Requests, ForgedCallRecordIsNeverCalled) {
+  seen_thread = 0;
+  p_call_request forged = {addr(must_not_run), 0, nullptr, 77};
+  EXPECT_EQ(SendMessageA(p_command_window(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged)), 0);
+  EXPECT_EQ(SendMessageA(p_command_window(), p_request_message, req_call_cdecl, reinterpret_cast<LPARAM>(&forged)), 0);
+  PostMessageA(p_command_window(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged));
+  PostThreadMessageA(p_gui_thread_id(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged));
+  p_result_request sync = {};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&sync));  // everything before it is handled
+  EXPECT_EQ(seen_thread, 0u);
+  EXPECT_EQ(forged.result, 77);
+}
+
+TEST(Requests, ForgedPostedRequestIsIgnored) {
+  HWND main = main_window();
+  p_create_request c = {0, WS_CHILD | WS_VISIBLE, 0, "BUTTON", "x", 0, 0, 10, 10, main, 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  p_destroy_request forged = {c.result, 0};
+  PostThreadMessageA(p_gui_thread_id(), p_request_message, req_destroy_window, reinterpret_cast<LPARAM>(&forged));
+  p_result_request sync = {};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&sync));
+  EXPECT_TRUE(IsWindow(c.result));
+  // The same request issued through the protocol is served.
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&forged));
+  EXPECT_EQ(forged.result, 1);
+  EXPECT_FALSE(IsWindow(c.result));
+}
+
+TEST(Requests, UnknownCodesAreAnsweredWithNothing) {
+  EXPECT_EQ(p_request_send(0xA0FF, 123), 0);
+  EXPECT_EQ(p_request_send(0xA025, 0), 0);
+  p_result_request r = {-5};
+  EXPECT_EQ(p_request_send(req_peek_message, reinterpret_cast<LPARAM>(&r)), 0);  // a posted-only code
+  EXPECT_EQ(r.result, -5);
+  p_request_post(0xA0FF, 0);  // returns at once: unknown codes set no done event
+  p_request_post(req_image_list, 0);  // a sent-only code posted: nothing, and no wait
+  p_result_request q = {-5};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));
+  EXPECT_TRUE(q.result == 0 || q.result == 1);
+}
+
+// ---- The request-done event.
+
+struct list_fill {
+  std::vector<std::string> items;
+};
+void slow_walker(void* list, p_strlist_item_fn item, void* context) {
+  Sleep(300);  // the issuer must still be waiting when the items go in
+  for (const auto& s : static_cast<list_fill*>(list)->items) item(s.c_str(), context);
+}
+
+TEST(DoneEvent, PostedRequestWaitsForItsOwnServingNotAnOldSignal) {
+  HWND main = main_window();
+  p_create_request c = {0, WS_CHILD | LBS_NOTIFY, 0, "LISTBOX", "", 0, 0, 100, 100, main, 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  p_set_strlist_walker(slow_walker);
+  list_fill list = {{"eins", "zwei", "drei"}};
+  p_list_to_control_request r = {c.result, LB_ADDSTRING, &list};
+  SetEvent(g_host.event_request_done);  // a signal left over from somewhere else
+  p_request_post(req_list_to_control, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(SendMessageA(c.result, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(WaitForSingleObject(g_host.event_request_done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  p_set_strlist_walker(nullptr);
+  p_destroy_request d = {c.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
+// ---- The main window and controls.
+
+TEST(MainWindow, CreatedOnTheGuiThreadWithTheGivenStyle) {
+  HWND main = main_window();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(main, nullptr), p_gui_thread_id());
+  char name[16] = {}, title[32] = {};
+  GetClassNameA(main, name, sizeof name);
+  GetWindowTextA(main, title, sizeof title);
+  EXPECT_STREQ(name, "FENSTER");
+  EXPECT_STREQ(title, "Zelmora-Protokoll");
+  LONG style = GetWindowLongA(main, GWL_STYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & WS_CAPTION);
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_EQ(GetMenu(main), nullptr);
+  EXPECT_EQ(p_client_width(main), 640);
+  EXPECT_EQ(p_client_height(main), 480);
+  EXPECT_EQ(p_input_cells.client_width, 640);
+  EXPECT_EQ(p_input_cells.client_height, 480);
+  EXPECT_NE(p_window_dc_handle(), nullptr);
+}
+
+TEST(MainWindow, TitleChangesTheLiveWindow) {
+  HWND main = main_window();
+  p_window_title(p_string("Zelmora"));
+  char title[32] = {};
+  GetWindowTextA(main, title, sizeof title);
+  EXPECT_STREQ(title, "Zelmora");
+}
+
+TEST(Controls, IdsCountUpFrom1000UnlessGiven) {
+  HWND main = main_window();
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) {
+    p_create_request c = {0, WS_CHILD, 0, "STATIC", "s", 0, 0, 5, 5, main, 0, nullptr, 0, nullptr};
+    p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+    ASSERT_NE(c.result, nullptr);
+    EXPECT_EQ(GetWindowThreadProcessId(c.result, nullptr), p_gui_thread_id());
+    ids.push_back(GetDlgCtrlID(c.result));
+  }
+  EXPECT_GE(ids[0], 1000);
+  EXPECT_EQ(ids[1], ids[0] + 1);
+  EXPECT_EQ(ids[2], ids[0] + 2);
+  p_create_request given = {1, WS_CHILD, 0, "STATIC", "g", 0, 0, 5, 5, main, 77, p_program_instance(), 0, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&given));
+  EXPECT_EQ(GetDlgCtrlID(given.result), 77);
+  p_create_request next = {0, WS_CHILD, 0, "STATIC", "n", 0, 0, 5, 5, main, 0, nullptr, 0, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&next));
+  EXPECT_EQ(GetDlgCtrlID(next.result), ids[2] + 1);
+}
+
+TEST(Controls, ToolbarKeepsAtMost99Buttons) {
+  p_toolbar_request r = {main_window(), 0x50000100, 0, 150, 1, 100, nullptr};
+  p_request_send(req_toolbar, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.buttons, 99);
+  ASSERT_NE(r.result, nullptr);
+  EXPECT_EQ(SendMessageA(r.result, TB_BUTTONCOUNT, 0, 0), 99);
+  p_destroy_request d = {r.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
+TEST(UserMessages, RegisterRemoveQueryFetch) {
+  p_request_send(req_user_messages, 0);
+  p_request_send(req_user_messages, 0x401);
+  p_request_send(req_user_messages, 0x402);
+  EXPECT_EQ(p_request_send(req_user_messages, -0x401), 1);
+  EXPECT_EQ(p_request_send(req_user_message_query, 0x402), 1);
+  EXPECT_EQ(p_request_send(req_user_message_query, 0x401), 0);
+  p_user_message_record buffer = {reinterpret_cast<HWND>(5), 6, 7, 8};
+  EXPECT_EQ(p_request_send(req_user_message_fetch, reinterpret_cast<LPARAM>(&buffer)), 0);
+  EXPECT_EQ(buffer.message, 6u);
+  p_user_result_request r = {0x402, 55, 0};
+  EXPECT_EQ(p_request_send(req_user_message_result, reinterpret_cast<LPARAM>(&r)), 1);
+  p_user_result_request unknown = {0x401, 55, 9};
+  EXPECT_EQ(p_request_send(req_user_message_result, reinterpret_cast<LPARAM>(&unknown)), 0);
+  EXPECT_EQ(unknown.ok, 0);
+  p_request_send(req_user_messages, 0);
+}
+
+// ---- Resources, cursor, errors silenced.
+
+TEST(Resources, IconAndCursorsFromTheExecutable) {
+  HWND main = main_window();
+  p_window_icon(p_string("A"));
+  EXPECT_NE(GetClassLongPtrA(main, GCLP_HICON), 0u);
+  p_set_cursor_resource(p_program_instance(), p_string("HAND"));
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(main, GCLP_HCURSOR)), LoadCursorA(p_program_instance(), "HAND"));
+  p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(main, GCLP_HCURSOR)), LoadCursorA(p_program_instance(), "ARROW"));
+  p_set_cursor(14);
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(main, GCLP_HCURSOR)), LoadCursorA(nullptr, IDC_NO));
+  p_set_cursor(12);  // no resource "SCHIEBEN": nothing changes
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(main, GCLP_HCURSOR)), LoadCursorA(nullptr, IDC_NO));
+}
+
+TEST(Resources, BadCursorNumbersAndMissingIconsRaise) {
+  main_window();
+  p_set_errorlevel(-1);
+  p_last_error_code();
+  p_set_cursor(17);
+  EXPECT_EQ(p_last_error_code(), 230);
+  p_set_cursor(-1);
+  EXPECT_EQ(p_last_error_code(), 230);
+  p_window_icon(p_string("KEINS"));
+  EXPECT_EQ(p_last_error_code(), 224);
+  p_window_place(-1, 0, 640, 480);
+  EXPECT_EQ(p_last_error_code(), 223);
+  p_set_errorlevel(1);
+}
+
+// ---- Clearing, mouse, message box.
+
+TEST(Clear, ColourWithAndWithoutTruecolor) {
+  main_window();
+  p_set_truecolor(1);
+  p_cls_color(0x7FFF);
+  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), static_cast<COLORREF>(0x007FFF));
+  p_set_truecolor(0);
+  p_cls_color(0x7FFF);
+  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), RGB(255, 255, 255));
+  p_set_truecolor(1);
+  p_cls();
+  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(p_get_autopaint(), 2);  // restored after the clear
+}
+
+// Moves the pointer and waits until the system reports it there steadily (under X the pointer's
+// own events for an earlier move may still come in after the first matching read).
+void move_cursor(int x, int y) {
+  SetCursorPos(x, y);
+  int steady = 0;
+  for (int i = 0; i < 200 && steady < 5; ++i) {
+    POINT p = {};
+    steady = GetCursorPos(&p) && p.x == x && p.y == y ? steady + 1 : 0;
+    if (steady == 0 && i % 20 == 19) SetCursorPos(x, y);
+    Sleep(10);
+  }
+}
+
+TEST(Mouse, ClientCoordinatesAndTheLastInside) {
+  main_window();
+  p_window_place(0, 0, 640, 480);  // moves the window that exists
+  RECT r = {};
+  GetWindowRect(p_main_window_handle(), &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 640);
+  move_cursor(100, 50);
+  EXPECT_EQ(p_mouse_x(), 100);
+  EXPECT_EQ(p_mouse_y(), 50);
+  move_cursor(900, 700);  // outside the 640 x 480 window
+  EXPECT_EQ(p_mouse_x(), 100);
+  EXPECT_EQ(p_mouse_y(), 50);
+  move_cursor(639, 479);
+  EXPECT_EQ(p_mouse_x(), 639);
+  EXPECT_EQ(p_mouse_y(), 479);
+  move_cursor(640, 10);  // the right edge is outside
+  EXPECT_EQ(p_mouse_x(), 639);
+  EXPECT_EQ(p_mouse_y(), 479);  // the point as a whole is outside
+}
+
+TEST(Boxes, RunsOnTheGuiThreadAndReturnsTheButton) {
+  main_window();
+  DWORD owner = 0;
+  std::string text;
+  bool closed = false;
+  std::thread closer([&] { closed = p_test_close_box("Frage", IDCANCEL, 20000, &text, &owner); });
+  int32_t answer = p_message_box(p_string("Weiter?"), p_string("Frage"), MB_OKCANCEL);
+  closer.join();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(answer, IDCANCEL);
+  EXPECT_EQ(text, "Weiter?");
+  EXPECT_EQ(owner, p_gui_thread_id());
+  EXPECT_EQ(p_input_cells.dialog_result, IDCANCEL);
+}
+
+// ---- Fast mode.
+
+TEST(FastMode, CallsAreServedAndTheLoopComesBack) {
+  p_set_fastmode(1);
+  int32_t args[3] = {4, 5, 6};
+  EXPECT_EQ(p_call_proc(addr(std3), 3, args), 456);
+  EXPECT_EQ(seen_thread, p_gui_thread_id());
+  EXPECT_EQ(p_call_proc(addr(std3), 3, args), 456);
+  p_set_fastmode(0);
+  p_result_request q = {-5};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));  // served by the main loop again
+  EXPECT_NE(q.result, -5);
+  EXPECT_EQ(p_call_proc(addr(std0), 0, nullptr), 11);
+}
+
+TEST(Minimise, TheMainWindow) {
+  HWND main = main_window();
+  p_minimize_window();
+  EXPECT_TRUE(IsIconic(main));
+}
+
+int g_result = 1;
+
+void test_program() {
+  p_program_handshake();
+  g_result = RUN_ALL_TESTS();
+  p_end_program(g_result);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  g_command_line_before = GetCommandLineA();
+  return p_host_run(test_program);
+}
