@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+# Tests of the OBJ-to-3ARG converter: the byte layout of every field and the OBJ reading rules it shares
+# with the game's loader (fields between single blanks, stream choice by vertex count, pool entry 0).
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_assets  # noqa: E402  (re-runs this file under Debian's python3 when numpy or PIL is missing)
+import obj2arg  # noqa: E402
+
+MTL = """newmtl first
+Ka 0.1 0.2 0.3
+Kd 0.4 0.5 0.6
+Ks 0.7 0.8 0.9
+d 1.0
+Ns 32
+newmtl second
+Kd 1 0 0
+"""
+
+
+def convert(obj_text, mtl_text=MTL):
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "m.obj"), "w", newline="\n") as f:
+            f.write(obj_text)
+        with open(os.path.join(tmp, "m.mtl"), "w", newline="\n") as f:
+            f.write(mtl_text)
+        out = os.path.join(tmp, "m.3arg")
+        obj2arg.write_arg(obj2arg.read_obj(os.path.join(tmp, "m.obj")), out)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+class Layout(unittest.TestCase):
+    OBJ = ("mtllib m.mtl\n"
+           "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 1.5 0\n"
+           "vn 0 0 1\nvt 0.25 0.75\n"
+           "usemtl first\n"
+           "f 1/1/1 2/1/1 3/1/1\n"
+           "usemtl second\n"
+           "f 1//1 2//1 3//1 4//1\n"
+           "f 1/1/1 2/1/1 3/1/1 5/1/1 4/1/1\n")
+
+    def setUp(self):
+        self.data = convert(self.OBJ)
+        self.mesh = check_assets.read_3arg(self.data)
+
+    def test_header(self):
+        self.assertEqual(self.data[:10], b"3ARG V0.1A")
+        self.assertEqual(struct.unpack("<4i", self.data[10:26]), (3, 4, 3, 2))   # T, Q, G, M
+        self.assertEqual(struct.unpack("<6i", self.data[26:50]), (0,) * 6)
+
+    def test_whole_file_is_read(self):
+        self.assertEqual(self.mesh["trailing"], 0)
+        T, Q, G, M = 3, 4, 3, 2
+        names = sum(4 + len(n) for n in self.mesh["group_names"] + self.mesh["material_names"] + self.mesh["texture_names"])
+        expected = (10 + 4 * 4 + 24 + T * 48 + Q * 16 + Q * 64 + (M + 1) * 44 + (G + 1) * 8 + 4 + 26137 + (G + 1) * 4
+                    + names)
+        self.assertEqual(len(self.data), expected)
+
+    def test_stream_one_texture_block_follows_the_quad_count(self):
+        off = 50 + 3 * 48                   # after stream-1 positions and normals
+        pairs = struct.unpack("<8d", self.data[off:off + 4 * 16])
+        self.assertEqual(pairs[:6], (0.25, 0.75) * 3)
+        self.assertEqual(pairs[6:], (0.0, 0.0))   # the fourth pair: beyond T, zero
+
+    def test_groups_and_names(self):
+        self.assertEqual(self.mesh["start1"], [0, 0, 3, 3])
+        self.assertEqual(self.mesh["start2"], [0, 0, 0, 4])
+        self.assertEqual(self.mesh["first_poly"], [0, 0, 0, 1])
+        self.assertEqual(self.mesh["group_names"], [b"", b"first", b"second", b""])
+        self.assertEqual(self.mesh["material_names"], [b"", b"first", b"second"])
+        self.assertEqual(self.mesh["texture_names"], [b"", b"", b""])
+
+    def test_materials(self):
+        m = self.mesh
+        self.assertAlmostEqual(m["ambient"][1][2], 0.3, places=6)
+        self.assertAlmostEqual(m["diffuse"][1][0], 0.4, places=6)
+        self.assertAlmostEqual(m["specular"][1][1], 0.8, places=6)
+        self.assertEqual(m["dissolve"][1:], [1.0, 0.0])       # no "d " line: 0
+        self.assertEqual(m["shininess"][1], 32.0)
+
+    def test_polygon_record(self):
+        self.assertEqual(self.mesh["poly_counts"], [5])
+        start = self.data.index(struct.pack("<i", 1) + struct.pack("<i", 5))   # P = 1, then the record's count
+        rec = self.data[start + 4:start + 4 + 26137]
+        self.assertEqual(struct.unpack("<i", rec[:4])[0], 5)
+        self.assertEqual(struct.unpack("<2d", rec[4:20]), (0.25, 0.75))
+        self.assertEqual(struct.unpack("<3d", rec[6537:6561]), (0.0, 0.0, 1.0))
+        self.assertEqual(struct.unpack("<3d", rec[16337 + 3 * 24:16337 + 4 * 24]), (0.5, 1.5, 0.0))
+
+
+class ReadingRules(unittest.TestCase):
+    def test_four_number_vertex_takes_the_last_as_z(self):
+        mesh = check_assets.read_3arg(convert("mtllib m.mtl\nv 1 2 3 4\nusemtl first\nf 1 1 1\n"))
+        self.assertEqual(list(mesh["pos1"][0]), [1.0, 2.0, 4.0])
+
+    def test_trailing_blank_makes_a_quad_with_entry_zero(self):
+        mesh = check_assets.read_3arg(convert("mtllib m.mtl\nv 1 1 1\nusemtl first\nf 1 1 1 \n"))
+        self.assertEqual((mesh["T"], mesh["Q"]), (0, 4))
+        self.assertEqual(list(mesh["pos2"][3]), [0.0, 0.0, 0.0])
+
+    def test_fewer_quads_than_triangle_vertices(self):
+        data = convert("mtllib m.mtl\nv 1 1 1\nvt 0.5 0.5\nusemtl first\nf 1/1 1/1 1/1\nf 1/1 1/1 1/1\n")
+        mesh = check_assets.read_3arg(data)
+        self.assertEqual((mesh["T"], mesh["Q"]), (6, 0))
+        self.assertEqual(mesh["trailing"], 0)     # no stream-1 texture pairs at all when Q = 0
+
+    def test_bare_index_takes_normal_from_the_same_entry(self):
+        mesh = check_assets.read_3arg(convert("mtllib m.mtl\nv 1 1 1\nvn 0 1 0\nusemtl first\nf 1 1 1\n"))
+        self.assertEqual(list(mesh["nrm1"][0]), [0.0, 1.0, 0.0])
+
+
+if __name__ == "__main__":
+    result = unittest.main(exit=False, verbosity=1).result
+    failed = len(result.failures) + len(result.errors)
+    print("obj2arg: %d passed, %d failed" % (result.testsRun - failed, failed))
+    sys.exit(1 if failed else 0)
