@@ -56,9 +56,20 @@ p_array_static<T>::p_array_static(const T& default_element, int32_t dimensions, 
     : p_array_base(dimensions < 1 ? 1 : dimensions > 3 ? 3 : dimensions, !std::is_same<T, p_string>::value),
       data(nullptr), default_value(default_element), dims{1, 1, 1}, spare_() {
   const int32_t bounds[3] = {bound1, bound2, bound3};
-  for (int d = 0; d < ndims; ++d) dims[d] = bounds[d] < 0 ? 0 : bounds[d] + 1;
+  int64_t total = 1;
+  for (int d = 0; d < ndims; ++d) {
+    dims[d] = bounds[d] < 0 ? 0 : bounds[d] == INT32_MAX ? INT32_MAX : bounds[d] + 1;
+    total *= dims[d];
+    if (total > INT32_MAX) total = INT32_MAX + int64_t(1);
+  }
+  // An array too large to count or to allocate gets no elements: every index is then outside.
+  void* block = total <= INT32_MAX ? p_low_alloc(sizeof(T) * static_cast<size_t>(total ? total : 1)) : nullptr;
+  if (!block) {
+    for (int d = 0; d < ndims; ++d) dims[d] = 0;
+    return;
+  }
+  data = static_cast<T*>(block);
   const int32_t n = element_count(dims);
-  data = static_cast<T*>(low_block(sizeof(T) * static_cast<size_t>(n)));
   if (!plain)
     for (int32_t i = 0; i < n; ++i) new (data + i) T();
   reset();

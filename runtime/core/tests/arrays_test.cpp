@@ -149,6 +149,16 @@ TEST_F(Arrays, TakeStorageTakesPointerAndDims) {
   delete b;
 }
 
+TEST_F(Arrays, AnArrayTooLargeToHoldHasNoElements) {
+  p_array_static<int>* a = p_new_local_int_array_2d(0, 1 << 30, 1 << 30);
+  EXPECT_EQ(a->data, nullptr);
+  EXPECT_EQ(a->size(0), 0);
+  a->ref2(5, 5);
+  EXPECT_EQ(p_last_error_code(), 207);
+  a->reset();
+  delete a;
+}
+
 // --- save stack -----------------------------------------------------------------------------
 
 TEST_F(Arrays, LocalArrayReplacesAndIsRestored) {
