@@ -365,8 +365,8 @@ def check_fonts(c, fontdir):
         hm = f["hmtx"].metrics
         if family == "Anjhay":
             width = sum(hm[cmap[ord(ch)]][0] for ch in "Christmas Zelmora") / upm * 0.002 * 88
-            # the title starts at x = -0.3 and must end before the close button column (x 0.79 on 16:9)
-            c.check(width < 1.0, "Anjhay: the title is %.3f units wide, too wide for the menu" % width)
+            # the title starts at x = -0.3 and must end inside the screen even at 4:3 (right edge 0.667)
+            c.check(width < 0.96, "Anjhay: the title is %.3f units wide, too wide for the menu" % width)
 
 
 # ---------------------------------------------------------------- sounds and music
