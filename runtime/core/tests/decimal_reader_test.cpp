@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -179,6 +181,56 @@ TEST(DecimalReader, SameResultsOnAThreadOfItsOwn) {
   ASSERT_EQ(run.results.size(), samples.size());
   for (size_t i = 0; i < samples.size(); ++i)
     EXPECT_TRUE(same_bits(run.results[i], p_parse_decimal(samples[i].text.c_str(), nullptr))) << samples[i].text;
+}
+
+
+// A thread whose x87 unit rounds every operation to 53 bits (as threads of other runtimes may):
+// the reference arithmetic then reads some texts differently, the reader does not.
+struct PrecisionRun {
+  const std::vector<Sample>* samples;
+  std::vector<double> results;
+  int reference_differs = 0;
+  bool precision_set = false;
+};
+
+DWORD WINAPI parse_at_double_precision(void* param) {
+  PrecisionRun* run = static_cast<PrecisionRun*>(param);
+  std::fenv_t env;
+  std::fegetenv(&env);
+  env.__control_word = static_cast<unsigned short>((env.__control_word & ~0x300u) | 0x200u);  // PC = 53 bits
+  std::fesetenv(&env);
+  run->precision_set = !x87_extended();
+  for (const Sample& s : *run->samples) {
+    run->results.push_back(p_parse_decimal(s.text.c_str(), nullptr));
+    std::string digits;
+    int after = 0, exp10 = 0;
+    bool negative = false, point = false;
+    const char* p = s.text.c_str();
+    if (*p == '-') { negative = true; ++p; }
+    for (; *p && *p != 'e'; ++p) {
+      if (*p == '.') { point = true; continue; }
+      digits.push_back(*p);
+      if (point) ++after;
+    }
+    if (*p == 'e') exp10 = std::atoi(p + 1);
+    if (!same_bits(reference(digits, after, exp10, negative), s.expected)) ++run->reference_differs;
+  }
+  return 0;
+}
+
+TEST(DecimalReader, IndependentOfTheThreadsPrecisionControl) {
+  const std::vector<Sample> samples = random_samples(5000);
+  PrecisionRun run{&samples, {}, 0, false};
+  HANDLE thread = CreateThread(nullptr, 0, parse_at_double_precision, &run, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  ASSERT_EQ(run.results.size(), samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    EXPECT_TRUE(same_bits(run.results[i], p_parse_decimal(samples[i].text.c_str(), nullptr))) << samples[i].text;
+  if (!run.precision_set) GTEST_SKIP() << "the x87 precision could not be lowered on this thread";
+  // The setting did take effect: plain x87 steps read some texts differently there.
+  EXPECT_GT(run.reference_differs, 0);
 }
 
 }  // namespace
