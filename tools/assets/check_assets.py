@@ -55,6 +55,19 @@ PLACEMENT = {
     "fir.3arg": [("T", (-0.38, -0.55, 0.02)), ("R", (0, 0, -115)), ("R", (180, 180, 0)), ("S", 0.2)],
 }
 
+# Each mesh's shadow quad: the chain that places it, its picture and its width and height. The shadow
+# must lie under the object: the object's footprint falls on the dark part of the picture.
+SHADOW_QUADS = {
+    "arch.3arg": ([("T", (-0.1, 0.2, 0)), ("R", (0, 0, 22)), ("T", (0.023, 0.076, -0.005))],
+                  "shadow_arc.png", (0.269, 0.269)),
+    "rect.3arg": ([("T", (0.12, 0.25, 0)), ("R", (0, 0, 45)), ("T", (0.018, 0.068, -0.004))],
+                  "shadow_rect.png", (0.255, 0.255)),
+    "semicircle.3arg": ([("T", (0.32, 0.25, 0)), ("R", (0, 0, -12)), ("T", (0, 0.052, -0.003))],
+                        "shadow_semicircle.png", (0.117, 0.234)),
+    "fir.3arg": ([("T", (-0.38, -0.55, 0.02)), ("R", (0, 0, -115)), ("R", (0, 0, 1.0 - 180)), ("T", (0.02, -0.11, -0.025))],
+                 "shadow_fir.png", (0.5, 1.0)),
+}
+
 LIMITS = dict(stream=104166, groups=101, materials=100, polygons=2000, poly_vertices=408)
 POLY_RECORD = 26137
 
@@ -282,6 +295,25 @@ def placement_matrix(chain):
     return m
 
 
+def check_shadow_under(c, name, world, texdir):
+    chain, picture, (w, h) = SHADOW_QUADS[name]
+    path = os.path.join(texdir, picture)
+    if not os.path.isfile(path):
+        return
+    alpha = alpha_of(Image.open(path).convert("RGBA")).astype(float)
+    ph, pw = alpha.shape
+    quad = placement_matrix(chain)
+    inv = np.linalg.inv(quad)
+    foot = world[world[:, 2] < 0.004]
+    local = (inv[:3, :3] @ foot.T).T + inv[:3, 3]
+    u = np.clip(((local[:, 0] / w + 0.5) * pw).astype(int), 0, pw - 1)
+    v = np.clip(((0.5 - local[:, 1] / h) * ph).astype(int), 0, ph - 1)
+    under = alpha[v, u]
+    c.check(len(foot) > 0 and under.min() >= 0.25 * alpha.max(),
+            "%s: its shadow %s does not lie under its footprint (weakest %.0f of %.0f)" %
+            (name, picture, under.min() if len(foot) else 0, alpha.max()))
+
+
 def check_meshes(c, objdir):
     for name in MESHES:
         path = os.path.join(objdir, name)
@@ -324,6 +356,7 @@ def check_meshes(c, objdir):
             c.check(abs(low) < 0.002, "%s: lowest point is %.4f above the table, should rest on it" % (name, low))
             size = world.max(axis=0) - world.min(axis=0)
             c.check(0.03 < size.max() < 0.6, "%s: size %s is not that of a table decoration" % (name, np.round(size, 3)))
+            check_shadow_under(c, name, world, os.path.join(os.path.dirname(objdir), "textures"))
         nrm = np.concatenate([m["nrm1"], m["nrm2"]])
         if len(nrm):
             ln = np.linalg.norm(nrm, axis=1)

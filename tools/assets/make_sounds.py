@@ -14,10 +14,10 @@ from synth import RATE, bell, fade_tail, jingle, note_freq, t_axis, write_wav  #
 def filtered_noise(dur, lo, hi, seed):
     rng = np.random.default_rng(seed)
     n = int(dur * RATE)
-    spec = np.fft.rfft(rng.standard_normal(n))
+    spectrum = np.fft.rfft(rng.standard_normal(n))
     f = np.fft.rfftfreq(n, 1 / RATE)
-    spec[(f < lo) | (f > hi)] = 0
-    x = np.fft.irfft(spec, n)
+    spectrum[(f < lo) | (f > hi)] = 0
+    x = np.fft.irfft(spectrum, n)
     return x / np.max(np.abs(x))
 
 
