@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "env_log.h"
+#include "file_bytes.h"
 #include "input_script.h"
 #include "input_thread.h"
 #include "key_state.h"
@@ -25,21 +26,7 @@ zelmora_dlls::env_log g_log;
 
 constexpr const char* kScriptVariable = "ZELMORA_MOUSER_SCRIPT";
 constexpr const char* kLogVariable = "ZELMORA_MOUSER_LOG";
-
-bool read_file(const char* path, std::string& text) {
-  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (16 << 20);
-  if (ok) {
-    text.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    ok = text.empty() || (ReadFile(h, &text[0], static_cast<DWORD>(text.size()), &got, nullptr) &&
-                          got == text.size());
-  }
-  CloseHandle(h);
-  return ok;
-}
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 void trace(int step, const std::string& text) { g_log.line("step %d\t%s", step, text.c_str()); }
 
@@ -47,11 +34,12 @@ void trace(int step, const std::string& text) { g_log.line("step %d\t%s", step, 
 // plays nothing at all (and says why in the log and the debugger output): a test must never
 // fall back to the real keyboard.
 void start_script(const char* path) {
-  std::string text, error;
+  std::vector<unsigned char> bytes;
+  std::string error;
   std::vector<script_command> commands;
-  if (!read_file(path, text)) {
+  if (!zelmora_dlls::read_file_bytes(path, kMaxScriptBytes, bytes)) {
     error = "cannot read the file";
-  } else if (!parse_script(text, commands, error)) {
+  } else if (!parse_script(std::string(bytes.begin(), bytes.end()), commands, error)) {
     commands.clear();
   }
   if (!error.empty()) {

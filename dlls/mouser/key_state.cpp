@@ -222,6 +222,12 @@ bool key_state::key_down(int vk) {
   return valid_key(vk) && cells_ != nullptr && cells_->keys[vk] > 0;
 }
 
+bool key_state::held(int vk) {
+  if (!valid_key(vk) || cells_ == nullptr) return false;
+  lock_guard guard(&lock_);
+  return flags_[vk].down;
+}
+
 bool key_state::key_once(int vk) {
   if (!valid_key(vk) || cells_ == nullptr) return false;
   lock_guard guard(&lock_);

@@ -54,6 +54,7 @@ class key_state {
   void set_rotate_limit(int axis, float degrees);
 
   bool key_down(int vk);  // entry above 0
+  bool held(int vk);      // physically down (a latched up is not held)
   bool key_once(int vk);  // down, and not yet reported by key_once since it went down
 
   // A list box (owned by the caller's thread) that gets one line per input change; 0 = none.

@@ -9,11 +9,12 @@
 
 #include "low_memory.h"
 #include "stb_png.h"
-#include "wav_file.h"
+#include "file_bytes.h"
 
 namespace zelmora_prospeed {
 
 namespace {
+constexpr size_t kMaxFileBytes = 256u << 20;
 void* g_last = nullptr;  // the buffer of the last import
 CRITICAL_SECTION g_lock;
 
@@ -39,8 +40,8 @@ png_pixels import_png(const char* path) {
   zelmora_dlls::low_free(g_last);
   g_last = nullptr;
   png_pixels out;
-  std::vector<BYTE> file;
-  if (!read_whole_file(path, file) || file.size() > 0x7FFFFFFF) return out;
+  std::vector<unsigned char> file;
+  if (!zelmora_dlls::read_file_bytes(path, kMaxFileBytes, file)) return out;
   int width = 0, height = 0, channels = 0;
   const int length = static_cast<int>(file.size());
   if (!stb_png_info(file.data(), length, &width, &height, &channels)) return out;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "env_log.h"
+#include "file_bytes.h"
 #include "wav_file.h"
 
 namespace zelmora_prospeed {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMaxVoices = 8;
 constexpr int kMaxHandles = 1 << 20;
+constexpr size_t kMaxFileBytes = 256u << 20;
 
 struct sound {
   std::string path;
@@ -164,7 +166,9 @@ void close_all(bool release) {
     if (release) {
       release_voices(*s);
     } else {
-      s->voices.clear();  // left to the sound system
+      // Silenced (Stop waits for no thread) but left to the sound system, not released.
+      for (IDirectSoundBuffer* v : s->voices) v->Stop();
+      s->voices.clear();
     }
   }
   g_kit->sounds.clear();
@@ -193,9 +197,9 @@ void kit_attach() {
 
 void kit_detach(bool process_ends) {
   if (process_ends || g_kit == nullptr) return;
-  // Under the loader lock: no call into DirectSound, whose release may wait for its mixer
-  // thread. Its objects stay alive in dsound.dll, which we never free, so nothing that still
-  // runs needs code of ours.
+  // Under the loader lock: no release of DirectSound objects, which may wait for the mixer
+  // thread; the voices are only stopped. The objects stay alive in dsound.dll, which we never
+  // free, so nothing that still runs needs code of ours.
   close_all(false);
   g_kit->log.close();
   DeleteCriticalSection(&g_kit->lock);
@@ -231,10 +235,10 @@ int kit_load(const char* path) {
   } else if (g_kit->sounds.size() >= kMaxHandles) {
     error = "too many sounds";
   } else {
-    std::vector<BYTE> bytes;
+    std::vector<unsigned char> bytes;
     std::unique_ptr<sound> s(new sound());
     s->path = name;
-    if (!read_whole_file(path, bytes)) {
+    if (!zelmora_dlls::read_file_bytes(path, kMaxFileBytes, bytes)) {
       error = "cannot read the file";
     } else if (parse_wav(bytes, s->wav, error)) {
       if (g_kit->device != nullptr) {

@@ -19,24 +19,7 @@ constexpr BYTE kPcmSubtypeTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 
                                       0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 }  // namespace
 
-bool read_whole_file(const char* path, std::vector<BYTE>& bytes) {
-  bytes.clear();
-  if (path == nullptr || path[0] == '\0') return false;
-  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart <= (256 << 20);
-  if (ok && size.QuadPart > 0) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    ok = ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size();
-  }
-  CloseHandle(h);
-  if (!ok) bytes.clear();
-  return ok;
-}
-
-bool parse_wav(const std::vector<BYTE>& file, wav_sound& sound, std::string& error) {
+bool parse_wav(const std::vector<unsigned char>& file, wav_sound& sound, std::string& error) {
   const size_t n = file.size();
   const BYTE* b = file.data();
   if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {

@@ -16,9 +16,6 @@ struct wav_sound {
 // Parses the bytes of a WAVE file: PCM (also in the extensible form) with 1 to 8 channels of
 // 8, 16, 24 or 32 bits. A data chunk longer than the file is cut to what is there. False (and
 // a reason) for anything else, or for a file without sample frames.
-bool parse_wav(const std::vector<BYTE>& file, wav_sound& sound, std::string& error);
-
-// Reads a whole file (up to 256 MB); false if it cannot be read.
-bool read_whole_file(const char* path, std::vector<BYTE>& bytes);
+bool parse_wav(const std::vector<unsigned char>& file, wav_sound& sound, std::string& error);
 
 }  // namespace zelmora_prospeed

@@ -97,6 +97,20 @@ TEST_F(HardwareMouser, ShortPressStaysVisibleForOneStep) {
   EXPECT_EQ(0, keys_[VK_RETURN]);
 }
 
+TEST_F(HardwareMouser, EitherShiftKeySetsTheSharedShiftEntry) {
+  send_key(VK_LSHIFT, true);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_SHIFT] > 0; }));
+  EXPECT_EQ(1, keys_[VK_LSHIFT]);
+  send_key(VK_RSHIFT, true);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_RSHIFT] > 0; }));
+  dll_->call("GetWheel");
+  send_key(VK_LSHIFT, false);
+  ASSERT_TRUE(wait_until([&] { return keys_[VK_LSHIFT] == 0; }));
+  EXPECT_EQ(1, keys_[VK_SHIFT]) << "the right one is still down";
+  send_key(VK_RSHIFT, false);
+  EXPECT_TRUE(wait_until([&] { return keys_[VK_SHIFT] == 0; }));
+}
+
 TEST_F(HardwareMouser, ButtonsAreKeyEntriesAndButtonNumbers) {
   send_mouse(MOUSEEVENTF_MIDDLEDOWN);
   ASSERT_TRUE(wait_until([&] { return keys_[VK_MBUTTON] > 0; }));
