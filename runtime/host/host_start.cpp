@@ -12,6 +12,7 @@
 #include "core/params.h"
 #include "host/error_link.h"
 #include "host/host_state.h"
+#include "host/request_work.h"
 #include "host/runtime_links.h"
 
 p_host_state g_host;
@@ -23,6 +24,9 @@ namespace {
 
 void p_core_init() {
   g_host.gui_thread_id = GetCurrentThreadId();
+  // From here on, error boxes and DLL calls of the core go through the host.
+  p_install_error_link();
+  p_install_dll_link();
   g_host.event_request_done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   p_set_errorlevel(1);
   p_links_core_defaults();  // decimals, numwidth, strwidth, randseed: the modules that own them
@@ -94,6 +98,7 @@ void p_gui_stop() {
   }
   if (g_host.default_control_font) DeleteObject(g_host.default_control_font);
   g_host.default_control_font = nullptr;
+  p_user_messages_clear();
   p_unregister_window_classes();
   DeleteCriticalSection(&g_host.notify_lock);
   if (g_host.richedit) FreeLibrary(g_host.richedit);
@@ -123,8 +128,6 @@ void p_runtime_start() {
   p_gui_start();
   p_drawing_defaults();
   p_links_files_start();
-  p_install_error_link();
-  p_install_dll_link();
 }
 
 void p_runtime_stop() {

@@ -2,10 +2,14 @@
 // module that owns the setting; the host only keeps the order.
 #include "host/runtime_links.h"
 
+#include "core/arrays.h"
 #include "core/files.h"
+#include "core/frames.h"
 #include "core/numtext.h"
+#include "core/objects.h"
 #include "core/random.h"
 #include "core/registry.h"
+#include "core/storage.h"
 #include "core/sysvars.h"
 #include "host/host_state.h"
 
@@ -24,6 +28,7 @@ void p_links_core_defaults() {
   p_set_decimals(6);
   p_set_numwidth(0);
   p_seed_random(0);
+  p_frames_runtime_start();
 }
 
 void p_links_strings_startup() { p_strings_startup(); }
@@ -35,4 +40,9 @@ void p_links_files_start() {
 void p_links_stop_opengl() { p_stop_opengl(); }
 void p_links_files_close() { p_file_state_close(); }
 void p_links_strings_shutdown() { p_strings_shutdown(); }
-void p_links_core_shutdown() {}
+void p_links_core_shutdown() {
+  p_arrays_shutdown();
+  p_storage_maps_clear();
+  p_frames_runtime_stop();
+  p_free_struct_tables();
+}

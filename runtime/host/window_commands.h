@@ -48,6 +48,9 @@ void p_subclass_window(HWND window, int32_t flag);
 void p_date_control_set(HWND control, p_string text);
 void p_time_control_set(HWND control, p_string text);
 
+// Frees any picture handle (icon with its bitmaps, enhanced metafile, other GDI object).
+void p_delete_handle(intptr_t handle);
+
 // Pure pieces, exposed for tests.
 struct p_style_result {
   DWORD style;

@@ -46,7 +46,9 @@ DWORD run_child(const end_case& c) {
   for (const auto& step : c.boxes) {
     std::string text;
     EXPECT_TRUE(p_test_close_box(step.caption, step.button, 30000, &text)) << "no box " << step.caption;
-    if (step.text) EXPECT_EQ(text, step.text);
+    if (step.text) {
+      EXPECT_EQ(text, step.text);
+    }
   }
   if (c.close_window) {
     HWND window = nullptr;

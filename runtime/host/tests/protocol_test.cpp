@@ -331,6 +331,21 @@ TEST(Resources, BadCursorNumbersAndMissingIconsRaise) {
   p_set_errorlevel(1);
 }
 
+TEST(Handles, DeleteFreesIconsMetafilesAndBitmaps) {
+  HICON icon = CopyIcon(LoadIconA(p_program_instance(), "A"));
+  ASSERT_NE(icon, nullptr);
+  p_delete_handle(reinterpret_cast<intptr_t>(icon));
+  ICONINFO info;
+  EXPECT_FALSE(GetIconInfo(icon, &info));
+  HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  HENHMETAFILE emf = CloseEnhMetaFile(meta);
+  p_delete_handle(reinterpret_cast<intptr_t>(emf));
+  EXPECT_EQ(GetObjectType(emf), 0u);
+  HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+  p_delete_handle(reinterpret_cast<intptr_t>(bitmap));
+  EXPECT_EQ(GetObjectType(bitmap), 0u);
+}
+
 // ---- Clearing, mouse, message box.
 
 TEST(Clear, ColourWithAndWithoutTruecolor) {

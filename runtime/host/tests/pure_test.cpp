@@ -103,10 +103,11 @@ TEST(FileFilter, BarsBecomeNulsOtherwiseTheExtensionMakesOnePair) {
     std::strcpy(file, c.file);
     p_file_filter f = p_build_file_filter(c.filter, file, c.save);
     EXPECT_EQ(parts(f.filter), c.expected);
-    if (c.default_ext)
+    if (c.default_ext) {
       EXPECT_STREQ(f.default_ext, c.default_ext);
-    else
+    } else {
       EXPECT_EQ(f.default_ext, nullptr);
+    }
     p_free_file_filter(f);
   }
 }
