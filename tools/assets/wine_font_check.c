@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <GL/gl.h>
 #include <stdio.h>
+#include <string.h>
 
 static LRESULT CALLBACK window_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
@@ -20,7 +21,13 @@ int main(int argc, char **argv) {
   RegisterClassA(&wc);
   HWND window = CreateWindowA("fontcheck", "fontcheck", WS_POPUP | WS_VISIBLE, 0, 0, W, H, 0, 0, wc.hInstance, 0);
   HDC dc = GetDC(window);
-  PIXELFORMATDESCRIPTOR pfd = {sizeof pfd, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 24};
+  PIXELFORMATDESCRIPTOR pfd;
+  memset(&pfd, 0, sizeof pfd);
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 24;
   SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
   wglMakeCurrent(dc, wglCreateContext(dc));
   AddFontResourceA(argv[1]);
