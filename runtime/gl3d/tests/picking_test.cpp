@@ -20,6 +20,20 @@ TEST(NearestHit, SmallestMinimumDepthFirstOfEqualOnes) {
   EXPECT_EQ(p_gl_nearest_hit(two, 0), -1);
 }
 
+TEST(PickingSilenced, WithoutSetUpEveryOutValueIsDefined) {
+  gl_test_silence_errors();
+  ASSERT_EQ(p_gl_window, nullptr);
+  int32_t wx = 12345, wy = 12345;
+  const p_variant r = p_gl("2d", vf(1), vf(2), vf(3), p_variant_from_int(0, &wx), p_variant_from_int(0, &wy));
+  EXPECT_EQ(gl_test_last_error().code, 400);
+  EXPECT_DOUBLE_EQ(r.float_value, 0);
+  EXPECT_EQ(wx, 0);
+  EXPECT_EQ(wy, 0);
+  p_gl("StartTest", vi(1), vi(1));
+  EXPECT_EQ(p_gl("EndTest").int_value, -1);
+  gl_test_last_error();
+}
+
 class Picking : public ::testing::Test {
  protected:
   void SetUp() override {

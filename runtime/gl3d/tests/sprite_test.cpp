@@ -180,6 +180,11 @@ TEST_F(SpriteDraw, UnknownShapeRaises411WithTheUpperCasedNameAndStillMoves) {
   EXPECT_DOUBLE_EQ(r.d(o::y), 2);
 }
 
+TEST_F(SpriteDraw, NullRecordDrawsNothing) {
+  EXPECT_EQ(p_gl("draw", vi(0)).int_value, 1);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+}
+
 TEST_F(SpriteDraw, ShapeNameIsReadAtMostToTheMembersSize) {
   record r;
   std::memset(r.bytes, 'q', o::shape_size);  // no NUL inside the member
