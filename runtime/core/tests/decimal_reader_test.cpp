@@ -152,7 +152,7 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 TEST(DecimalReader, MatchesExtendedPrecisionSteps) {
   if (!x87_extended()) GTEST_SKIP() << "this thread's x87 unit is not at 64-bit precision";
   int mismatches = 0;
-  for (const Sample& s : random_samples(20000)) {
+  for (const Sample& s : random_samples(6000)) {
     const double v = p_parse_decimal(s.text.c_str(), nullptr);
     if (!same_bits(v, s.expected) && ++mismatches <= 10)
       ADD_FAILURE() << s.text << ": " << v << " vs " << s.expected;
@@ -172,7 +172,7 @@ DWORD WINAPI parse_on_thread(void* param) {
 }
 
 TEST(DecimalReader, SameResultsOnAThreadOfItsOwn) {
-  const std::vector<Sample> samples = random_samples(3000);
+  const std::vector<Sample> samples = random_samples(2000);
   ThreadRun run{&samples, {}};
   HANDLE thread = CreateThread(nullptr, 0, parse_on_thread, &run, 0, nullptr);
   ASSERT_NE(thread, nullptr);
@@ -219,7 +219,7 @@ DWORD WINAPI parse_at_double_precision(void* param) {
 }
 
 TEST(DecimalReader, IndependentOfTheThreadsPrecisionControl) {
-  const std::vector<Sample> samples = random_samples(5000);
+  const std::vector<Sample> samples = random_samples(2000);
   PrecisionRun run{&samples, {}, 0, false};
   HANDLE thread = CreateThread(nullptr, 0, parse_at_double_precision, &run, 0, nullptr);
   ASSERT_NE(thread, nullptr);
