@@ -38,9 +38,20 @@ void send_mouse(DWORD flags, DWORD data = 0) {
   SendInput(1, &in, sizeof in);
 }
 
-// A visible window of this process in front (wheel turns count only then).
+// A visible window of this process in front (wheel turns count only then). One for the whole
+// program, never destroyed: under Wine without a window manager, hiding or destroying the
+// window in front takes two seconds.
 class front_window {
  public:
+  static front_window& get() {
+    static front_window* window = new front_window();
+    SetForegroundWindow(window->hwnd_);
+    wait_until([] { return GetForegroundWindow() == window->hwnd_; });
+    return *window;
+  }
+  HWND hwnd() const { return hwnd_; }
+
+ private:
   front_window() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -49,19 +60,14 @@ class front_window {
     RegisterClassA(&wc);
     hwnd_ = CreateWindowA("mouser_test_window", "mouser test", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
                           nullptr, nullptr, wc.hInstance, nullptr);
-    SetForegroundWindow(hwnd_);
-    wait_until([this] { return GetForegroundWindow() == hwnd_; });
   }
-  ~front_window() { DestroyWindow(hwnd_); }
-  HWND hwnd() const { return hwnd_; }
-
- private:
   HWND hwnd_;
 };
 
 class HardwareMouser : public ::testing::Test {
  protected:
   void SetUp() override {
+    front_window::get();
     set_env("ZELMORA_MOUSER_SCRIPT", nullptr);
     dll_.reset(new stand_in_dll("mouser.dll"));
     ASSERT_TRUE(dll_->loaded());
@@ -70,7 +76,6 @@ class HardwareMouser : public ::testing::Test {
   }
   void TearDown() override { dll_.reset(); }
 
-  front_window window_;
   std::unique_ptr<stand_in_dll> dll_;
   volatile const int32_t* keys_ = nullptr;
 };
@@ -129,7 +134,7 @@ TEST_F(HardwareMouser, ButtonsAreKeyEntriesAndButtonNumbers) {
 }
 
 TEST_F(HardwareMouser, WheelIsSummedUntilAsked) {
-  ASSERT_EQ(window_.hwnd(), GetForegroundWindow());
+  ASSERT_EQ(front_window::get().hwnd(), GetForegroundWindow());
   dll_->call("GetWheel");
   send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
   send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
