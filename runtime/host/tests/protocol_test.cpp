@@ -144,6 +144,26 @@ TEST(DllCalls, ByNameOnTheGuiThread) {
   EXPECT_EQ(static_cast<DWORD>(p_dll_callers.call_proc(p_find_import("guithreadid"), 0, nullptr)), p_gui_thread_id());
 }
 
+// On the GUI thread a marshalled call runs in place, with the program thread suspended around it.
+DWORD suspend_count_seen = 0xFFFF;
+int32_t CALLEE_CLEANS probe_program_thread() {
+  suspend_count_seen = SuspendThread(g_host.program_thread);  // the count before this suspension
+  ResumeThread(g_host.program_thread);
+  seen_thread = GetCurrentThreadId();
+  return 5;
+}
+int32_t CALLEE_CLEANS call_probe_in_place() {
+  return p_call_proc(reinterpret_cast<uintptr_t>(probe_program_thread), 0, nullptr) + 1;
+}
+
+TEST(DllCalls, OnTheGuiThreadTheCallRunsInPlaceWithTheProgramThreadSuspended) {
+  suspend_count_seen = 0xFFFF;
+  EXPECT_EQ(p_call_proc(reinterpret_cast<uintptr_t>(call_probe_in_place), 0, nullptr), 6);
+  EXPECT_EQ(seen_thread, p_gui_thread_id());
+  EXPECT_EQ(suspend_count_seen, 1u);
+  EXPECT_EQ(g_host.program_suspended, 0);
+}
+
 // ---- Requests from outside, stale records, unknown codes.
 
 int32_t CALLEE_CLEANS must_not_run() {
