@@ -162,6 +162,12 @@ void* p_area_bytes(int32_t value) {
   return bytes_of(value);
 }
 
+p_variant p_variant_from_area(p_area_cell value) {
+  p_variant v = p_variant_from_int(static_cast<int32_t>(value));
+  v.ref = static_cast<int32_t>(value);
+  return v;
+}
+
 // --- writing into areas ---------------------------------------------------------------------------
 
 int32_t p_area_put_doubles_v(void* area, int32_t offset, int32_t n, const double* values) {

@@ -49,5 +49,9 @@ void p_area_put_string(void* area, int32_t offset, p_string s, int terminator);
 // 275, 276 when it cannot; nothing is copied then).
 void p_area_assign(p_area_cell* target, const p_area_cell* source);
 
+// The value in which an area or struct-object variable is passed to a procedure: the integer
+// value of the cell with the same number as its reference word (see p_param_area).
+p_variant p_variant_from_area(p_area_cell value);
+
 // Forgets every map entry (for tests; blocks are not freed).
 void p_storage_maps_clear();

@@ -196,8 +196,8 @@ TEST_F(Frames, AreaParameterGivesAnObjectsMemberBytes) {
   p_declare_structs("rec;d1,l2;", 1);
   p_object_base* object = new p_object<0>();
   const int32_t cell = p_register_object(object);
-  p_variant passed = p_variant_from_int(cell);
-  passed.ref = cell;  // the form in which an area variable is passed
+  p_variant passed = p_variant_from_area(cell);  // the form in which an area variable is passed
+  EXPECT_EQ(passed.ref, cell);
   p_call(area_reader, passed);
   EXPECT_EQ(seen_area, reinterpret_cast<intptr_t>(object->data()));
   // The same number without the matching reference word is a plain integer.
