@@ -2,7 +2,6 @@
 // builders of p_variant. Number formatting itself lives in numtext.cpp.
 #include "core/values.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
