@@ -446,6 +446,63 @@ TEST(FastMode, CallsAreServedAndTheLoopComesBack) {
   EXPECT_EQ(p_call_proc(addr(std0), 0, nullptr), 11);
 }
 
+// ---- Messages the loop and the main window procedure publish.
+
+void sync_with_gui_thread() {
+  p_result_request q = {};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));  // after everything posted before
+}
+
+TEST(Publishing, SystemCommandsBecomeCommandsAndRequestsAreNotPublished) {
+  HWND main = main_window();
+  p_window_style(0x50 | 0x80);  // the system-command switch (the window exists: only the switch acts)
+  p_cell_set(p_input_cells.menu_item, 0);
+  PostMessageA(main, WM_SYSCOMMAND, 0x71234, 0x55);
+  sync_with_gui_thread();
+  EXPECT_EQ(p_input_cells.menu_item, 0x1234);
+  EXPECT_NE(p_input_cells.last_message, static_cast<LONG>(p_request_message));
+}
+
+TEST(Publishing, PaintWithoutAutopaintSetsPainted) {
+  HWND main = main_window();
+  p_cell_set(p_input_cells.painted, 0);
+  int32_t old = p_set_autopaint(0);
+  intptr_t invalidate[3] = {reinterpret_cast<intptr_t>(main), 0, 0};
+  p_call_dll_wide("USER32", "InvalidateRect", 3, invalidate);
+  intptr_t update[1] = {reinterpret_cast<intptr_t>(main)};
+  p_call_dll_wide("USER32", "UpdateWindow", 1, update);
+  EXPECT_EQ(p_input_cells.painted, 1);
+  p_set_autopaint(old);
+  p_cell_set(p_input_cells.painted, 0);
+  p_call_dll_wide("USER32", "InvalidateRect", 3, invalidate);
+  p_call_dll_wide("USER32", "UpdateWindow", 1, update);
+  EXPECT_EQ(p_input_cells.painted, 0);  // repainted from the back buffer
+}
+
+TEST(Publishing, ButtonPressInClientCoordinates) {
+  HWND main = main_window();
+  PostMessageA(main, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(33, 44));
+  sync_with_gui_thread();
+  EXPECT_EQ(p_input_cells.last_button, 2);
+  EXPECT_EQ(p_input_cells.button_state, 2);
+  EXPECT_EQ(p_input_cells.mouse_x, 33);
+  EXPECT_EQ(p_input_cells.mouse_y, 44);
+  PostMessageA(main, WM_RBUTTONUP, 0, MAKELPARAM(33, 44));
+  sync_with_gui_thread();
+  EXPECT_EQ(p_input_cells.button_state, 0);
+}
+
+// Key mode can only be switched on: it comes last but one.
+TEST(KeyMode, CloseIsReportedAndTheWindowStays) {
+  HWND main = main_window();
+  p_window_style(0x50 | 0x200);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  sync_with_gui_thread();
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_EQ(p_input_cells.key, 2);
+  EXPECT_EQ(p_input_cells.menu_item, -2);
+}
+
 TEST(Minimise, TheMainWindow) {
   HWND main = main_window();
   p_minimize_window();
