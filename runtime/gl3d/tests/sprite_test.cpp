@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -178,6 +179,79 @@ TEST_F(SpriteDraw, UnknownShapeRaises411WithTheUpperCasedNameAndStillMoves) {
   EXPECT_EQ(e.code, 411);
   EXPECT_EQ(e.detail, "BLOB");
   EXPECT_DOUBLE_EQ(r.d(o::y), 2);
+}
+
+// Window y extent of what a draw of r produces, through feedback with an identity projection
+// over a 100 x 100 viewport (window y = (y + 1) * 50).
+struct y_extent {
+  float low = 1e9f, high = -1e9f;
+  int vertices = 0;
+};
+y_extent feedback_y(record& r) {
+  glViewport(0, 0, 100, 100);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  GLfloat buffer[4096];
+  glFeedbackBuffer(4096, GL_3D, buffer);
+  glRenderMode(GL_FEEDBACK);
+  p_gl("draw", vi(r.address()));
+  const GLint n = glRenderMode(GL_RENDER);
+  y_extent e;
+  for (GLint i = 0; i < n;) {
+    if (static_cast<GLint>(buffer[i++]) != GL_POLYGON_TOKEN) break;
+    const GLint count = static_cast<GLint>(buffer[i++]);
+    for (GLint k = 0; k < count; ++k, i += 3) {
+      e.low = std::min(e.low, buffer[i + 1]);
+      e.high = std::max(e.high, buffer[i + 1]);
+      ++e.vertices;
+    }
+  }
+  return e;
+}
+
+TEST_F(SpriteDraw, StandingShapesTurnAboutTheirPivot) {
+  const struct {
+    const char* shape;
+    int posmode;
+    double angle_z;
+    float low, high;
+  } cases[] = {
+      {"QUAD", 0, 180, 50, 100},   // standing: turned about its centre at y = 0.5
+      {"QUAD", 1, 180, 25, 75},    // centred: about the record's position
+      {"QUAD", 0, 0, 50, 100},
+      {"DISK", 0, 180, 50, 100},   // the disk's centre is its outer radius above the ground
+  };
+  for (const auto& c : cases) {
+    p_gl("PosMode", vi(c.posmode));
+    record r;
+    r.name(c.shape);
+    r.d(o::size_x, c.shape[0] == 'D' ? 0 : 1);
+    r.d(o::size_y, c.shape[0] == 'D' ? 0.5 : 1);
+    r.d(o::param5, 16);
+    r.d(o::angle_z, c.angle_z);
+    const y_extent e = feedback_y(r);
+    EXPECT_NEAR(e.low, c.low, 0.01) << c.shape << " " << c.posmode;
+    EXPECT_NEAR(e.high, c.high, 0.01) << c.shape << " " << c.posmode;
+  }
+}
+
+TEST_F(SpriteDraw, ListShapeCallsTheDisplayListOfParameterFour) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  glVertex3d(0, 0, 0);
+  glVertex3d(0.5, 0, 0);
+  glVertex3d(0, 0.5, 0);
+  glEnd();
+  glEndList();
+  record r;
+  r.name("List");
+  r.d(o::param4, list);
+  const y_extent e = feedback_y(r);
+  EXPECT_EQ(e.vertices, 3);
+  EXPECT_NEAR(e.high, 75, 0.01);
 }
 
 TEST_F(SpriteDraw, NullRecordDrawsNothing) {
