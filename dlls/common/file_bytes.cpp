@@ -1,4 +1,5 @@
-// file_bytes: CreateFileA (shared for reading) and one ReadFile of the whole size.
+// file_bytes: CreateFileA (others may go on reading and writing the file) and one ReadFile
+// of the whole size, refused above the caller's limit.
 #include "file_bytes.h"
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// stb_png: stb_image compiled for PNG from memory only (no stdio, no other formats).
+// stb_png: stb_image compiled for PNG from memory only (no stdio, no other formats), behind
+// three small functions.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG

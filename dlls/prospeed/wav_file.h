@@ -1,4 +1,5 @@
-// wav_file: reading a RIFF WAVE file of PCM samples into its format and sample bytes.
+// wav_file: reading a RIFF WAVE file of PCM samples into its format and sample bytes,
+// refusing anything the sound device should not be given.
 #pragma once
 #include <windows.h>
 #include <mmreg.h>

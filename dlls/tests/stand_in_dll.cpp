@@ -1,4 +1,5 @@
-// stand_in_dll: the file and environment helpers of the stand-in DLL tests.
+// stand_in_dll: the file and environment helpers of the stand-in DLL tests (temporary files,
+// whole-file reads, environment variables).
 #include "stand_in_dll.h"
 
 #include <fstream>
