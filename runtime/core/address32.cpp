@@ -9,18 +9,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 
 void p_error(int number, const char* detail);  // the run-time error module
 
 namespace {
 
-// Blocks taken from virtual memory by the fallback, with their sizes.
-std::mutex region_lock;
+// Blocks taken from virtual memory by the fallback, with their sizes. Neither the table nor
+// its lock is ever destroyed: static destructors may still free low blocks at exit.
+SRWLOCK region_lock = SRWLOCK_INIT;
 std::map<void*, size_t>& regions() {
-  static std::map<void*, size_t> blocks;
-  return blocks;
+  static auto* blocks = new std::map<void*, size_t>;
+  return *blocks;
 }
+
+struct RegionGuard {
+  RegionGuard() { AcquireSRWLockExclusive(&region_lock); }
+  ~RegionGuard() { ReleaseSRWLockExclusive(&region_lock); }
+};
 
 void default_fault(const void* address) {
   char detail[64];
@@ -32,7 +37,7 @@ void default_fault(const void* address) {
 p_addr32_fault_fn fault_handler = default_fault;
 
 bool is_region(void* block, size_t* size) {
-  std::lock_guard<std::mutex> guard(region_lock);
+  RegionGuard guard;
   auto it = regions().find(block);
   if (it == regions().end()) return false;
   if (size) *size = it->second;
@@ -71,7 +76,7 @@ void* p_low_alloc_region(size_t size) {
         void* block = VirtualAlloc(reinterpret_cast<void*>(start), span, MEM_RESERVE | MEM_COMMIT,
                                    PAGE_READWRITE);
         if (block) {
-          std::lock_guard<std::mutex> guard(region_lock);
+          RegionGuard guard;
           regions()[block] = size;
           return block;
         }
@@ -112,7 +117,7 @@ void* p_low_realloc(void* block, size_t size) {
 void p_low_free(void* block) {
   if (!block) return;
   {
-    std::lock_guard<std::mutex> guard(region_lock);
+    RegionGuard guard;
     auto it = regions().find(block);
     if (it != regions().end()) {
       regions().erase(it);
