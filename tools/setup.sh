@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every tool the build, the tests and the game need on Debian 12, as root.
 # Idempotent: packages already present are skipped, so a second run is quick.
+#   setup.sh --assets   also the fonts and font tools that regenerate the asset set
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   python3 python3-pil python3-numpy python3-fonttools
   sox lame mpg123
 )
+if [ "${1:-}" = "--assets" ]; then
+  packages+=(fonts-comic-neue fonts-lobster python3-fontforge)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 data="${1:-$here/../../data}"
+bash "$here/../setup.sh" --assets
 py=/usr/bin/python3   # Debian's interpreter: python3-pil, python3-numpy, python3-fonttools, python3-fontforge
 
 "$py" "$here/make_fonts.py" "$data/fonts"          # fonts first: the menu-card pictures use them
