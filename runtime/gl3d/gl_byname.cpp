@@ -59,6 +59,8 @@ void* p_gl_resolve(const p_string& name) {
   return look_up(lib, name.c_str());
 }
 
+void* p_gl_resolve(const char* name) { return p_gl_resolve(p_string(name)); }
+
 p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values) {
   const uint32_t r = function ? call_with_values(function, argc, values) : 0;
   p_variant_set_int(*result, static_cast<int32_t>(r));

@@ -9,6 +9,7 @@
 // or null when the library does not export it (no error). Any other name: error 248 with the
 // name, null. Loads the two libraries when "init" has not yet done so.
 void* p_gl_resolve(const p_string& name);
+void* p_gl_resolve(const char* name);
 
 // Calls function with the values converted to machine words: a floating value (type 2) as a
 // 32-bit float, a text value (type 3) as the address of its bytes, any other value as its
@@ -16,6 +17,15 @@ void* p_gl_resolve(const p_string& name);
 // return value as an integer value; a null function is not called and gives 0.
 p_variant* p_gl_call(p_variant* result, void* function, int argc, ...);  // argc p_variant* values
 p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values);
+
+// C++ callers: p_gl_invoke(fn, a, b, c) with p_variant arguments, giving the result value.
+template <typename... V>
+p_variant p_gl_invoke(void* function, const V&... values) {
+  const p_variant* args[sizeof...(V) + 1] = {&values..., nullptr};
+  p_variant result;
+  p_gl_call_v(&result, function, static_cast<int>(sizeof...(V)), args);
+  return result;
+}
 
 // The dispatcher's path for names outside its table that start with "glu", "gl" or "wgl"
 // (prefixes compared with case). Returns false for any other name. For such a name: looks it

@@ -338,6 +338,10 @@ TEST(Resolve, PrefixesAndMissingNames) {
   const GlTestError e = gl_test_last_error();
   EXPECT_EQ(e.code, 248);
   EXPECT_EQ(e.detail, "GlEnable");
+  // The generated-code path: resolve once into a cell, then call through it.
+  void* cell = p_gl_resolve("glIsEnabled");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(p_gl_invoke(cell, vi(GL_FOG)).type, p_type_int);
   p_variant result = vi(5);
   p_gl_call(&result, nullptr, 0);
   EXPECT_EQ(result.type, p_type_int);
