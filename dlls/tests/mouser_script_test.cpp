@@ -103,16 +103,13 @@ TEST(ScriptedMouser, WheelGivesTheSumOfItsStepOnce) {
   EXPECT_EQ(0, mouser.step());
 }
 
-TEST(ScriptedMouser, MovePutsTheCursorThere) {
+TEST(ScriptedMouser, MoveSetsTheCursorCells) {
   scripted_mouser mouser("move 100 200\nwait 1\nmove 300 50\n");
   stand_in_dll& dll = mouser.dll();
   mouser.step();
   EXPECT_EQ(100, dll.call("GetMouseX"));
   EXPECT_EQ(200, dll.call("GetMouseY"));
-  POINT p{};
-  ASSERT_TRUE(GetCursorPos(&p));
-  EXPECT_EQ(100, p.x);
-  EXPECT_EQ(200, p.y);
+  // The real cursor moves too; dlls_host_loop checks that (alone: other tests move it as well).
   mouser.step();
   EXPECT_EQ(300, *static_cast<const int32_t*>(block_of(dll.call("GetMouseXAddr"))));
   EXPECT_EQ(50, *static_cast<const int32_t*>(block_of(dll.call("GetMouseYAddr"))));
