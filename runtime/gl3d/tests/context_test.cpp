@@ -21,7 +21,7 @@ class Context : public ::testing::Test {
     p_gl("Done");
     p_set("oglw2h", vf(-1.0));
   }
-  GlGuiWindow gui_{200, 100};
+  GlGuiWindow& gui_ = gl_test_window(200, 100);
 };
 
 GLboolean enabled(GLenum cap) { return glIsEnabled(cap); }

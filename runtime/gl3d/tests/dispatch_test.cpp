@@ -57,7 +57,7 @@ class Dispatch : public ::testing::Test {
   }
   void TearDown() override { p_gl("Done"); }
   static void modelview(GLdouble m[16]) { glGetDoublev(GL_MODELVIEW_MATRIX, m); }
-  GlGuiWindow gui_{160, 120};
+  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 TEST_F(Dispatch, MoveWithTwoArgumentsTakesSlotThreeFromAnEarlierCall) {

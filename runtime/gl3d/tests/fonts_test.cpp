@@ -23,7 +23,7 @@ class Fonts : public ::testing::Test {
     DeleteObject(font_);
   }
   int32_t handle() const { return static_cast<int32_t>(reinterpret_cast<intptr_t>(font_)); }
-  GlGuiWindow gui_{160, 120};
+  GlGuiWindow& gui_ = gl_test_window(160, 120);
   HFONT font_ = nullptr;
 };
 

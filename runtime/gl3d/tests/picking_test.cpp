@@ -70,7 +70,7 @@ class Picking : public ::testing::Test {
     return p_gl("EndTest").int_value;
   }
 
-  GlGuiWindow gui_{200, 200};
+  GlGuiWindow& gui_ = gl_test_window(200, 200);
 };
 
 TEST_F(Picking, NearerQuadWinsWhateverTheDrawingOrder) {

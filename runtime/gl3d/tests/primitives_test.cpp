@@ -57,7 +57,7 @@ class Primitives : public ::testing::Test {
     return out;
   }
 
-  GlGuiWindow gui_{160, 120};
+  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 // The rasteriser hands quads to feedback as two triangles: a face of the flat shapes is the

@@ -129,7 +129,7 @@ class SpriteDraw : public ::testing::Test {
     p_gl("Clear");
   }
   void TearDown() override { p_gl("Done"); }
-  GlGuiWindow gui_{160, 120};
+  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 TEST_F(SpriteDraw, DrawsAQuadInAnyCaseAndMovesAfterwards) {

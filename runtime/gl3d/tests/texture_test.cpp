@@ -51,7 +51,7 @@ class Textures : public ::testing::Test {
   int32_t load(const std::string& path, int mode) {
     return p_gl("LoadTextureBMP", vs(path.c_str()), vi(mode)).int_value;
   }
-  GlGuiWindow gui_{64, 64};
+  GlGuiWindow& gui_ = gl_test_window(64, 64);
 };
 
 TEST_F(Textures, SmallFilesReadBackTexelForTexel) {

@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "core/errors.h"
 #include "gl3d/gl_command.h"
@@ -73,6 +76,13 @@ int GlGuiWindow::height() const {
   RECT r = {};
   GetClientRect(window_, &r);
   return r.bottom;
+}
+
+GlGuiWindow& gl_test_window(int width, int height) {
+  static std::map<std::pair<int, int>, std::unique_ptr<GlGuiWindow>> windows;
+  auto& w = windows[{width, height}];
+  if (!w) w = std::make_unique<GlGuiWindow>(width, height);
+  return *w;
 }
 
 void gl_test_silence_errors() {

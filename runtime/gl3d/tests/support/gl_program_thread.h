@@ -29,6 +29,10 @@ class GlGuiWindow {
   int want_w_, want_h_;
 };
 
+// One window of that client size for the whole test program, made on first use and destroyed
+// at exit (making and destroying a window per test costs seconds under Wine).
+GlGuiWindow& gl_test_window(int width, int height);
+
 // Values for arguments.
 inline p_variant vi(int32_t v) { return p_variant_from_int(v); }
 inline p_variant vf(double v) { return p_variant_from_float(v); }
