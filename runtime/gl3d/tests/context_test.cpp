@@ -53,8 +53,9 @@ TEST_F(Context, InitSetsDefaultStateWithLighting) {
   EXPECT_EQ(view[3], gui_.height());
   EXPECT_EQ(p_gl_posmode, 1);
   EXPECT_NE(p_gl_state.quadric, nullptr);
-  EXPECT_NE(PIXELFORMATDESCRIPTOR{}.nSize, sizeof(PIXELFORMATDESCRIPTOR));
   EXPECT_EQ(p_gl_pixel_format_request().nSize, 40);
+  EXPECT_EQ(p_gl_pixel_format_request().cColorBits, 16);
+  EXPECT_EQ(p_gl_pixel_format_request().cDepthBits, 16);
   EXPECT_EQ(p_gl_pixel_format_request().dwFlags, 0x25u);
 }
 
