@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "core/address32.h"
 #include "core/errors.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_state.h"
@@ -28,7 +29,7 @@ void* look_up(library lib, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
-uint32_t call_with_values(void* fn, int argc, const p_variant* const* values) {
+uintptr_t call_with_values(void* fn, int argc, const p_variant* const* values) {
   if (argc < 0) argc = 0;
   if (argc > P_GL_THUNK_MAX_ARGS) argc = P_GL_THUNK_MAX_ARGS;
   uintptr_t words[P_GL_THUNK_MAX_ARGS] = {};
@@ -48,6 +49,34 @@ uint32_t call_with_values(void* fn, int argc, const p_variant* const* values) {
   return p_gl_thunk_call(fn, argc, words, floats);
 }
 
+// The functions of the two libraries whose result is an address rather than a number.
+constexpr const char* kAddressResults[] = {
+    "glGetString",   "gluErrorString",      "gluGetString",        "gluNewQuadric",
+    "gluNewTess",    "gluNewNurbsRenderer", "gluErrorUnicodeStringEXT", "wglGetProcAddress",
+    "wglGetCurrentContext", "wglCreateContext", "wglCreateLayerContext", "wglGetCurrentDC"};
+
+// Their entry points, looked up again only when the libraries change.
+struct AddressResultCache {
+  HMODULE opengl32 = nullptr;
+  HMODULE glu32 = nullptr;
+  void* entries[sizeof kAddressResults / sizeof kAddressResults[0]] = {};
+};
+
+bool returns_address(void* fn) {
+  static AddressResultCache cache;
+  if (!fn) return false;
+  if (cache.opengl32 != p_gl_state.opengl32 || cache.glu32 != p_gl_state.glu32 || !cache.opengl32) {
+    for (size_t i = 0; i < sizeof kAddressResults / sizeof kAddressResults[0]; ++i)
+      cache.entries[i] = look_up(library_for(kAddressResults[i]), kAddressResults[i]);
+    cache.opengl32 = p_gl_state.opengl32;
+    cache.glu32 = p_gl_state.glu32;
+  }
+  for (void* entry : cache.entries) {
+    if (entry == fn) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void* p_gl_resolve(const p_string& name) {
@@ -62,8 +91,11 @@ void* p_gl_resolve(const p_string& name) {
 void* p_gl_resolve(const char* name) { return p_gl_resolve(p_string(name)); }
 
 p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values) {
-  const uint32_t r = function ? call_with_values(function, argc, values) : 0;
-  p_variant_set_int(*result, static_cast<int32_t>(r));
+  const uintptr_t r = function ? call_with_values(function, argc, values) : 0;
+  // A number result is the register's low 32 bits; an address must fit the integer cell whole.
+  const int32_t cell = returns_address(function) ? p_addr32(reinterpret_cast<void*>(r))
+                                                 : static_cast<int32_t>(static_cast<uint32_t>(r));
+  p_variant_set_int(*result, cell);
   return result;
 }
 

@@ -14,7 +14,9 @@ void* p_gl_resolve(const char* name);
 // Calls function with the values converted to machine words: a floating value (type 2) as a
 // 32-bit float, a text value (type 3) as the address of its bytes, any other value as its
 // integer. At most 32 values are passed (more are cut). result := the function's 32-bit
-// return value as an integer value; a null function is not called and gives 0.
+// return value as an integer value; a null function is not called and gives 0. The functions
+// that return an address (glGetString, gluNewQuadric, wglGetProcAddress, ...) give it through
+// the checked 32-bit conversion: one above 2 GB raises error 240 and gives 0.
 p_variant* p_gl_call(p_variant* result, void* function, int argc, ...);  // argc p_variant* values
 p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using caller_fn = uint32_t (*)(void* fn, const uintptr_t* words);
+using caller_fn = uintptr_t (*)(void* fn, const uintptr_t* words);
 
 #if defined(_WIN64)
 // Windows x64: the first four arguments travel in registers, an integer in RCX/RDX/R8/R9 and a
@@ -40,13 +40,13 @@ arg_t<I, M> take(const uintptr_t* words) {
 }
 
 template <unsigned M, size_t... I>
-uint32_t call_typed(void* fn, [[maybe_unused]] const uintptr_t* words, std::index_sequence<I...>) {
+uintptr_t call_typed(void* fn, [[maybe_unused]] const uintptr_t* words, std::index_sequence<I...>) {
   using typed_fn = uintptr_t(WINAPI*)(arg_t<I, M>...);
-  return static_cast<uint32_t>(reinterpret_cast<typed_fn>(fn)(take<I, M>(words)...));
+  return reinterpret_cast<typed_fn>(fn)(take<I, M>(words)...);
 }
 
 template <size_t N, unsigned M>
-uint32_t call_n(void* fn, const uintptr_t* words) {
+uintptr_t call_n(void* fn, const uintptr_t* words) {
   return call_typed<M>(fn, words, std::make_index_sequence<N>{});
 }
 
@@ -77,13 +77,13 @@ template <size_t>
 using word_t = uint32_t;
 
 template <size_t... I>
-uint32_t call_typed(void* fn, [[maybe_unused]] const uintptr_t* words, std::index_sequence<I...>) {
-  using typed_fn = uint32_t(WINAPI*)(word_t<I>...);
+uintptr_t call_typed(void* fn, [[maybe_unused]] const uintptr_t* words, std::index_sequence<I...>) {
+  using typed_fn = uintptr_t(WINAPI*)(word_t<I>...);
   return reinterpret_cast<typed_fn>(fn)(static_cast<uint32_t>(words[I])...);
 }
 
 template <size_t N>
-__attribute__((noinline)) uint32_t call_n(void* fn, const uintptr_t* words) {
+__attribute__((noinline)) uintptr_t call_n(void* fn, const uintptr_t* words) {
   return call_typed(fn, words, std::make_index_sequence<N>{});
 }
 
@@ -99,7 +99,7 @@ caller_fn pick(int count, uint32_t) { return kCallers[static_cast<size_t>(count)
 
 }  // namespace
 
-uint32_t p_gl_thunk_call(void* fn, int count, const uintptr_t* words, uint32_t float_mask) {
+uintptr_t p_gl_thunk_call(void* fn, int count, const uintptr_t* words, uint32_t float_mask) {
   if (!fn) return 0;
   if (count < 0) count = 0;
   if (count > P_GL_THUNK_MAX_ARGS) count = P_GL_THUNK_MAX_ARGS;

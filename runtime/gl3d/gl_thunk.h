@@ -10,9 +10,10 @@ constexpr int P_GL_THUNK_MAX_ARGS = 32;
 // Bit i of float_mask marks words[i] as a float: its low 32 bits are the float's bit pattern.
 // Every other word is passed as an integer or address (zero-extended on the 64-bit build).
 // The entry points use the standard Windows calling convention (stdcall on i686: the callee
-// removes its arguments). count outside 0..32 is cut into that range. Returns the low 32 bits
-// of the integer return register; a function returning a floating value yields nothing useful.
-uint32_t p_gl_thunk_call(void* fn, int count, const uintptr_t* words, uint32_t float_mask);
+// removes its arguments). count outside 0..32 is cut into that range. Returns the whole integer
+// return register (an address stays whole); a function returning a floating value yields
+// nothing useful.
+uintptr_t p_gl_thunk_call(void* fn, int count, const uintptr_t* words, uint32_t float_mask);
 
 // The bit pattern of a float as an argument word.
 uintptr_t p_gl_thunk_float_word(float value);

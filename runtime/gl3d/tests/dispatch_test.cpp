@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "core/address32.h"
 #include "core/frames.h"
 #include "core/values.h"
 #include "gl3d/gl3d.h"
@@ -244,6 +245,25 @@ TEST_F(Dispatch, ByNameCallsWithIntegersFloatsAndTexts) {
   GLdouble m[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, m);
   EXPECT_DOUBLE_EQ(m[12], 6);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+}
+
+// An address result goes into the integer whole or not at all: where the library's string lies
+// above 2 GB (the 64-bit build) it raises 240 and gives 0, never a cut-down address.
+TEST_F(Dispatch, AddressResultsFitTheIntegerOrRaise240) {
+  const p_variant r = p_gl("glGetString", vi(GL_VERSION));
+  const GlTestError e = gl_test_last_error();
+  const void* real = glGetString(GL_VERSION);
+  ASSERT_NE(real, nullptr);
+  if (p_addr_fits32(real)) {
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(p_addr_from32(r.int_value), real);
+  } else {
+    EXPECT_EQ(e.code, 240);
+    EXPECT_EQ(r.int_value, 0);
+  }
+  // Number results are never taken for addresses.
+  EXPECT_EQ(p_gl("glGetError").int_value, 0);
   EXPECT_EQ(gl_test_last_error().code, 0);
 }
 
