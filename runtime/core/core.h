@@ -18,3 +18,4 @@
 #include "core/builtins.h"
 #include "core/files.h"
 #include "core/registry.h"
+#include "core/dll_call.h"
