@@ -1,17 +1,4 @@
-# Cross toolchain: x86_64 Windows executables built with Debian's mingw-w64 (posix thread model).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross toolchain: x86_64 Windows executables built with Debian's mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(ZELMORA_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER   /usr/bin/${ZELMORA_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER /usr/bin/${ZELMORA_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER  /usr/bin/${ZELMORA_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ZELMORA_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Tests run the Windows programs under wine64 through our wrapper.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
