@@ -123,6 +123,55 @@ TEST_F(Picking, StartTestRestoresTheProjectionAtEndTest) {
   for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(after[i], before[i]);
 }
 
+// The pick matrix is centred on (x, viewport height - y), width by height pixels: with two
+// arguments 1 by 1, with four the given region (5 wide, 3 high here).
+TEST_F(Picking, PickRegionSizeAndCentre) {
+  p_gl("Clear");
+  GLdouble plain[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, plain);
+  GLint view[4] = {};
+  glGetIntegerv(GL_VIEWPORT, view);
+  const struct {
+    int argc, x, y, w, h;
+  } cases[] = {{2, 10, 30, 1, 1}, {4, 10, 30, 5, 3}, {4, 70, 5, 3, 5}};
+  for (const auto& c : cases) {
+    if (c.argc == 2)
+      p_gl("StartTest", vi(c.x), vi(c.y));
+    else
+      p_gl("StartTest", vi(c.x), vi(c.y), vi(c.w), vi(c.h));
+    GLdouble pick[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, pick);
+    p_gl("EndTest");
+    const double sx = static_cast<double>(view[2]) / c.w, sy = static_cast<double>(view[3]) / c.h;
+    const double tx = (view[2] - 2.0 * c.x) / c.w;
+    const double ty = (view[3] - 2.0 * (view[3] - c.y)) / c.h;
+    // The context keeps its matrices in single precision.
+    EXPECT_NEAR(pick[0], sx * plain[0], 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(pick[5], sy * plain[5], 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(pick[8], tx * plain[11], 1e-3) << c.x << "," << c.y;  // plain[11] is -1
+    EXPECT_NEAR(pick[9], ty * plain[11], 1e-3) << c.x << "," << c.y;
+  }
+}
+
+// More than 128 hit records overflow the 512-word buffer: "EndTest" gives -1. Up to 128 the
+// nearest of them wins.
+TEST_F(Picking, OverflowingTheSelectionBufferGivesMinusOne) {
+  auto pass = [&](int quads, int nearest) {
+    p_gl("StartTest", vi(gui_.width() / 2), vi(gui_.height() / 2));
+    p_gl("Clear");
+    for (int name = 1; name <= quads; ++name) {
+      p_gl("SetName", vi(name));
+      p_gl("Origin", vf(0), vf(0), vf(name == nearest ? -2 : -5));
+      p_gl("Quad", vf(1), vf(1));
+    }
+    return p_gl("EndTest").int_value;
+  };
+  EXPECT_EQ(pass(128, 77), 77);
+  EXPECT_EQ(pass(129, 77), -1);
+  EXPECT_EQ(pass(200, 77), -1);
+  EXPECT_EQ(pass(3, 2), 2);  // the buffer works again after an overflow
+}
+
 TEST_F(Picking, TwoDProjectsIntoIntegerVariablesOnly) {
   p_gl("Clear");
   int32_t wx = -1, wy = -1;
