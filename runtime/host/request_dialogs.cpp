@@ -10,6 +10,11 @@
 #include "host/host_state.h"
 #include "host/request_work.h"
 
+#if defined(__i386__)
+static_assert(OPENFILENAME_SIZE_VERSION_400A == 76, "the file dialog's record is 76 bytes");
+static_assert(sizeof(CHOOSECOLORA) == 36, "the colour dialog's record is 36 bytes");
+#endif
+
 namespace {
 
 // The template dialogs' procedures belong to the dialog module; this system carries no
@@ -58,9 +63,10 @@ p_file_filter p_build_file_filter(const char* filter_text, char* file_buffer, bo
   const char* dot = std::strrchr(source, '.');
   if (save) f.default_ext = copy_text(dot ? dot + 1 : "");
   if (dot) {
-    // "*.ext" NUL "*.ext" NUL NUL; the buffer is zeroed and long enough for both.
+    // "*.ext" NUL "*.ext" NUL NUL: 2 * (n + 3) + 1 bytes of the zeroed buffer. An extension taken
+    // from a save dialog's file buffer may be longer than the buffer allows: then no filter.
     size_t n = std::strlen(dot + 1);
-    if (4 * (n + 2) + 1 > 2 * length + 32) return f;
+    if (2 * (n + 3) + 1 > 2 * length + 32) return f;
     char* p = f.filter;
     for (int k = 0; k < 2; ++k) {
       *p++ = '*';
@@ -83,7 +89,8 @@ void p_serve_file_dialog(p_file_dialog_request* r) {
   char initial[276] = {};
   GetCurrentDirectoryA(276, initial);
   OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof ofn;
+  // The record without the later fields (76 bytes on 32-bit Windows): the classic dialog.
+  ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
   ofn.hwndOwner = p_main_window_now();
   ofn.hInstance = g_host.instance;
   ofn.lpstrFilter = f.filter;

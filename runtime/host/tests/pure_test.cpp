@@ -96,6 +96,10 @@ TEST(FileFilter, BarsBecomeNulsOtherwiseTheExtensionMakesOnePair) {
       {"alles", "", false, {}, nullptr},
       {"", "name.dat", true, {"*.dat", "*.dat"}, "dat"},
       {"", "name", true, {}, ""},
+      // The pair needs 2 * (length + 3) + 1 bytes of the 2 * (filter length) + 32 the buffer has.
+      {".abcdefghijklmnopqrst", "", false, {"*.abcdefghijklmnopqrst", "*.abcdefghijklmnopqrst"}, nullptr},
+      {"", "n.abcdefghijkl", true, {"*.abcdefghijkl", "*.abcdefghijkl"}, "abcdefghijkl"},
+      {"", "n.abcdefghijklm", true, {}, "abcdefghijklm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
