@@ -302,6 +302,36 @@ TEST(Controls, ToolbarKeepsAtMost99Buttons) {
   p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
 }
 
+// The test program carries one dialog template, numbered 4711 (test_dialogs.rc).
+TEST(Controls, NamedDialogReadsADigitNameAsTheTemplateNumber) {
+  HWND main = main_window();
+  const struct {
+    const char* what;
+    const char* tmpl;
+    bool found;
+  } cases[] = {
+      {"the number itself", MAKEINTRESOURCEA(4711), true},
+      {"digits", "4711", true},
+      {"leading blanks, a sign, trailing text", "  +4711 Vorlage", true},
+      {"cut to 16 bits", "70247", true},  // 65536 + 4711
+      {"another number", MAKEINTRESOURCEA(4712), false},
+      {"no digits", "Vorlage", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p_template_request r = {c.tmpl, main, p_program_instance(), nullptr};
+    p_request_send(req_named_dialog, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.result != nullptr, c.found);
+    if (r.result) {
+      EXPECT_EQ(GetWindowThreadProcessId(r.result, nullptr), p_gui_thread_id());
+      EXPECT_TRUE(IsWindowVisible(r.result));
+      p_destroy_request d = {r.result, 0};
+      p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+      EXPECT_EQ(d.result, 1);
+    }
+  }
+}
+
 TEST(UserMessages, RegisterRemoveQueryFetch) {
   p_request_send(req_user_messages, 0);
   p_request_send(req_user_messages, 0x401);
@@ -416,6 +446,58 @@ TEST(Mouse, ClientCoordinatesAndTheLastInside) {
   EXPECT_EQ(p_mouse_y(), 479);  // the point as a whole is outside
 }
 
+TEST(MainWindow, NegativeWidthOnlyMovesTheWindow) {
+  HWND main = main_window();
+  p_set_window_pos(main, 10, 20, -1, 0, 0);
+  RECT r = {};
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right - r.left, 640);
+  EXPECT_EQ(r.bottom - r.top, 480);
+  p_set_window_pos(main, 0, 0, -1, 0, 0);
+  GetWindowRect(main, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+}
+
+// ---- Scroll bars of the main window: the position moves by the request, the control clamps it.
+
+TEST(ScrollBars, EachRequestMovesThePosition) {
+  HWND main = main_window();
+  p_create_request c = {0, WS_CHILD | SBS_VERT, 0, "SCROLLBAR", "", 0, 0, 16, 100, main, 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  const struct {
+    const char* what;
+    int min, max, pos, request, thumb, expected;
+  } cases[] = {
+      {"line up at 0 with a negative minimum", -10, 10, 0, SB_LINEUP, 0, 0},
+      {"line up", -10, 10, 5, SB_LINEUP, 0, 4},
+      {"line down", -10, 10, 5, SB_LINEDOWN, 0, 6},
+      {"line down at the maximum", -10, 10, 10, SB_LINEDOWN, 0, 10},
+      {"page down: a tenth of the range", -10, 10, 0, SB_PAGEDOWN, 0, 2},
+      {"page up", 0, 100, 50, SB_PAGEUP, 0, 40},
+      {"page up clamped by the control", 0, 100, 5, SB_PAGEUP, 0, 0},
+      {"thumb position", 0, 100, 5, SB_THUMBPOSITION, 77, 77},
+      {"top", -10, 10, 5, SB_TOP, 0, -10},
+      {"bottom", -10, 10, 5, SB_BOTTOM, 0, 10},
+      {"thumb track: unchanged", 0, 100, 5, SB_THUMBTRACK, 60, 5},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetScrollRange(c.result, SB_CTL, k.min, k.max, FALSE);
+    SetScrollPos(c.result, SB_CTL, k.pos, FALSE);
+    SendMessageA(main, WM_VSCROLL, MAKEWPARAM(k.request, k.thumb), reinterpret_cast<LPARAM>(c.result));
+    EXPECT_EQ(GetScrollPos(c.result, SB_CTL), k.expected);
+  }
+  p_cell_set(p_input_cells.key, 0);
+  SendMessageA(main, WM_VSCROLL, SB_ENDSCROLL, reinterpret_cast<LPARAM>(c.result));
+  EXPECT_EQ(p_input_cells.key, 255);
+  p_destroy_request d = {c.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
 TEST(Boxes, RunsOnTheGuiThreadAndReturnsTheButton) {
   main_window();
   DWORD owner = 0;
@@ -451,6 +533,27 @@ TEST(FastMode, CallsAreServedAndTheLoopComesBack) {
 void sync_with_gui_thread() {
   p_result_request q = {};
   p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));  // after everything posted before
+}
+
+TEST(FastMode, WindowMessagesWaitForTheFirstCallThenFlowUntilItEnds) {
+  HWND main = main_window();
+  p_cell_set(p_input_cells.button_state, 0);
+  p_set_fastmode(1);
+  PostMessageA(main, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4));
+  sync_with_gui_thread();  // served by the fast-mode loop, which takes only requests
+  EXPECT_EQ(p_input_cells.button_state, 0);
+  EXPECT_EQ(p_call_proc(addr(std0), 0, nullptr), 11);  // the call starts the pump loop
+  sync_with_gui_thread();
+  EXPECT_EQ(p_input_cells.button_state, 2);
+  PostMessageA(main, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+  sync_with_gui_thread();
+  EXPECT_EQ(p_input_cells.button_state, 0);
+  p_set_fastmode(0);
+  PostMessageA(main, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4));
+  sync_with_gui_thread();  // the main loop again
+  EXPECT_EQ(p_input_cells.button_state, 2);
+  PostMessageA(main, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+  sync_with_gui_thread();
 }
 
 TEST(Publishing, SystemCommandsBecomeCommandsAndRequestsAreNotPublished) {
