@@ -72,13 +72,16 @@ def read_mtl(path, mesh):
                 mats[k].dissolve = val(last.decode("latin-1"))
             for key, attr in ((b"Ka ", "ambient"), (b"Kd ", "diffuse"), (b"Ks ", "specular")):
                 if line[:3] == key:
-                    rgb = tuple(val(x.decode("latin-1")) for x in fields[-3:])
+                    # third-last, second-last and last field; a field the line does not have reads as 0,
+                    # so the colour is always three floats
+                    rgb = tuple(val(x.decode("latin-1")) for x in ([b""] * 3 + fields[1:])[-3:])
                     setattr(mats[k], attr, rgb)
             if b"newmtl" in line:
                 k += 1
                 while len(mats) <= k:
                     mats.append(Material())
-                mats[k] = Material(last)
+                # only the name is set: what a second library does not give keeps the first one's value
+                mats[k].name = last
     del mats[k + 1:]
 
 

@@ -93,6 +93,49 @@ class Layout(unittest.TestCase):
         self.assertEqual(struct.unpack("<3d", rec[16337 + 3 * 24:16337 + 4 * 24]), (0.5, 1.5, 0.0))
 
 
+def convert_files(obj_text, files):
+    """Converts obj_text with extra files (name -> text) beside it."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in list(files.items()) + [("m.obj", obj_text)]:
+            with open(os.path.join(tmp, name), "w", newline="\n") as f:
+                f.write(text)
+        out = os.path.join(tmp, "m.3arg")
+        obj2arg.write_arg(obj2arg.read_obj(os.path.join(tmp, "m.obj")), out)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+class MaterialRules(unittest.TestCase):
+    # (colour line, the three values the loader takes from it: third-last, second-last, last field)
+    SHORT_COLOURS = [
+        ("Kd 0.5", (0.0, 0.0, 0.5)),
+        ("Kd 0.25 0.5", (0.0, 0.25, 0.5)),
+        ("Kd ", (0.0, 0.0, 0.0)),
+        ("Kd 9 0.25 0.5 0.75", (0.25, 0.5, 0.75)),
+    ]
+
+    def test_colour_lines_always_give_three_values(self):
+        for line, rgb in self.SHORT_COLOURS:
+            with self.subTest(line=line):
+                data = convert("mtllib m.mtl\nv 1 1 1\nusemtl first\nf 1 1 1\n", "newmtl first\n%s\nd 1\n" % line)
+                mesh = check_assets.read_3arg(data)
+                self.assertEqual(mesh["trailing"], 0)
+                for got, want in zip(mesh["diffuse"][1], rgb):
+                    self.assertAlmostEqual(got, want, places=6)
+                self.assertEqual(mesh["dissolve"][1], 1.0)
+
+    def test_second_library_renumbers_and_keeps_what_it_does_not_give(self):
+        data = convert_files("mtllib a.mtl\nmtllib b.mtl\nv 1 1 1\nusemtl later\nf 1 1 1\n",
+                             {"a.mtl": "newmtl early\nKd 0.5 0.5 0.5\nd 1\nnewmtl gone\n",
+                              "b.mtl": "newmtl later\nKa 0.25 0.25 0.25\n"})
+        mesh = check_assets.read_3arg(data)
+        self.assertEqual(mesh["M"], 1)                       # the last library's count
+        self.assertEqual(mesh["material_names"], [b"", b"later"])
+        self.assertEqual(mesh["diffuse"][1], (0.5, 0.5, 0.5))  # from the first library's material 1
+        self.assertEqual(mesh["ambient"][1], (0.25, 0.25, 0.25))
+        self.assertEqual(mesh["dissolve"][1], 1.0)
+
+
 class ReadingRules(unittest.TestCase):
     def test_four_number_vertex_takes_the_last_as_z(self):
         mesh = check_assets.read_3arg(convert("mtllib m.mtl\nv 1 2 3 4\nusemtl first\nf 1 1 1\n"))
