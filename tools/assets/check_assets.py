@@ -314,6 +314,32 @@ def check_shadow_under(c, name, world, texdir):
             (name, picture, under.min() if len(foot) else 0, alpha.max()))
 
 
+def wrongly_wound_faces(mesh):
+    """Faces that back-face culling would hide from the side their normals face: each triangle and quad must
+    run counter-clockwise seen from there. Degenerate faces (no area) are not counted."""
+    wrong = 0
+    for pos, nrm, k in ((mesh["pos1"], mesh["nrm1"], 3), (mesh["pos2"], mesh["nrm2"], 4)):
+        n = len(pos) // k * k
+        if n == 0:
+            continue
+        p = pos[:n].reshape(-1, k, 3)
+        normal = nrm[:n].reshape(-1, k, 3).sum(axis=1)
+        area = np.cross(p[:, 1] - p[:, 0], p[:, 2] - p[:, 0])
+        if k == 4:
+            area = area + np.cross(p[:, 2] - p[:, 0], p[:, 3] - p[:, 0])
+        real = np.linalg.norm(area, axis=1) > 1e-12
+        wrong += int((real & ((area * normal).sum(axis=1) <= 0)).sum())
+    return wrong
+
+
+def undrawn_polygons(mesh):
+    """Polygon records the object loader never draws: it draws, for each group, only the group's first
+    polygon, and nothing stored before the first group."""
+    fp, G = mesh["first_poly"], mesh["G"]
+    counts = [fp[g + 1] - fp[g] for g in range(G)]
+    return (counts[0] if counts else mesh["P"]) + sum(max(0, n - 1) for n in counts[1:])
+
+
 def check_meshes(c, objdir):
     for name in MESHES:
         path = os.path.join(objdir, name)
@@ -334,7 +360,11 @@ def check_meshes(c, objdir):
                 name + ": stream-2 group starts must rise within 0..Q and end at Q")
         c.check(all(0 <= f <= LIMITS["polygons"] for f in m["first_poly"]), name + ": first-polygon numbers outside the store")
         c.check(all(1 <= n <= 49 for n in m["poly_counts"]), name + ": polygons must have 1..49 vertices to be drawn")
+        c.check(m["first_poly"][-1] == m["P"], name + ": the end entry of the groups must close the polygon store")
+        c.check(undrawn_polygons(m) == 0, name + ": polygons that would not be drawn (only one per group is)")
         c.check(T % 3 == 0 and Q % 4 == 0, name + ": streams must hold whole triangles and quads")
+        bad = wrongly_wound_faces(m)
+        c.check(bad == 0, "%s: %d faces wind against their normals and would be culled" % (name, bad))
         c.check(M >= 1 and G >= 2, name + ": needs at least one material and one group")
         for k in range(1, M + 1):
             c.check(abs(m["dissolve"][k] - 1.0) < 1e-6, "%s: material %s is not opaque (dissolve %g)" %

@@ -136,6 +136,41 @@ class MaterialRules(unittest.TestCase):
         self.assertEqual(mesh["dissolve"][1], 1.0)
 
 
+class MeshChecks(unittest.TestCase):
+    QUAD = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 1.5 0\nvn 0 0 1\nvn 0 0 -1\n"
+
+    # (faces after "usemtl first", faces wound against their normals)
+    WINDING = [
+        ("f 1//1 2//1 3//1\n", 0),
+        ("f 1//2 2//2 3//2\n", 1),
+        ("f 1//1 3//1 2//1\n", 1),
+        ("f 1//1 2//1 3//1 4//1\n", 0),
+        ("f 4//1 3//1 2//1 1//1\n", 1),
+        ("f 1//1 1//1 1//1\n", 0),            # no area: not counted
+    ]
+
+    def test_faces_against_their_normals_are_found(self):
+        for faces, wrong in self.WINDING:
+            with self.subTest(faces=faces):
+                mesh = check_assets.read_3arg(convert(self.QUAD + "usemtl first\n" + faces))
+                self.assertEqual(check_assets.wrongly_wound_faces(mesh), wrong)
+
+    # (body of the OBJ after the pools, polygons the loader would not draw)
+    POLYGONS = [
+        ("usemtl first\nf 1 2 3 5 4\n", 0),
+        ("usemtl first\nf 1 2 3 5 4\nusemtl second\nf 1 2 3 5 4\n", 0),
+        ("usemtl first\nf 1 2 3 5 4\nf 1 2 3 5 4\n", 1),
+        ("f 1 2 3 5 4\nusemtl first\n", 1),
+        ("usemtl first\nf 1 2 3\n", 0),
+    ]
+
+    def test_polygons_beyond_the_first_of_a_group_are_found(self):
+        for body, undrawn in self.POLYGONS:
+            with self.subTest(body=body):
+                mesh = check_assets.read_3arg(convert(self.QUAD + body))
+                self.assertEqual(check_assets.undrawn_polygons(mesh), undrawn)
+
+
 class ReadingRules(unittest.TestCase):
     def test_four_number_vertex_takes_the_last_as_z(self):
         mesh = check_assets.read_3arg(convert("mtllib m.mtl\nv 1 2 3 4\nusemtl first\nf 1 1 1\n"))
