@@ -156,6 +156,31 @@ TEST_F(Primitives, CuboidFaceOrderWithAndWithoutTexture) {
   for (const vertex& v : face(polys, 5)) EXPECT_FLOAT_EQ(v.x, 25);     // left
 }
 
+// The normal each flat shape sets last (length 0.5, not rescaled): the quad's and triangle's
+// front, the pyramid's base, the box's last face (right without a texture, left with one).
+TEST_F(Primitives, LastNormalOfTheFlatShapes) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  const struct {
+    const char* shape;
+    int32_t texture;
+    float nx, ny, nz;
+  } cases[] = {{"Quad", 0, 0, 0, 0.5f},        {"Triangle", 0, 0, 0, 0.5f},
+               {"Pyramid", 0, 0, -0.5f, 0},    {"Cuboid", 0, 0.5f, 0, 0},
+               {"Cuboid", static_cast<int32_t>(tex), -0.5f, 0, 0}};
+  for (const auto& c : cases) {
+    p_gl("Texture", vi(c.texture), vf(1));
+    glNormal3f(9, 9, 9);
+    p_gl(c.shape, vf(1), vf(1), vf(1));
+    GLfloat n[4] = {};
+    glGetFloatv(GL_CURRENT_NORMAL, n);
+    EXPECT_FLOAT_EQ(n[0], c.nx) << c.shape << " " << c.texture;
+    EXPECT_FLOAT_EQ(n[1], c.ny) << c.shape << " " << c.texture;
+    EXPECT_FLOAT_EQ(n[2], c.nz) << c.shape << " " << c.texture;
+  }
+  p_gl("Texture", vi(0), vf(1));
+}
+
 TEST_F(Primitives, PyramidHasFourSidesAndABase) {
   p_gl("PosMode", vi(0));
   p_gl("Texture", vi(0), vf(1));
