@@ -404,6 +404,19 @@ def check_meshes(c, objdir):
 
 # ---------------------------------------------------------------- fonts
 
+def title_ink_end(font, text="Christmas Zelmora", x=-0.3, size=88):
+    """Right end of the inked part of the menu title in overlay units: the line starts at x and one em is
+    0.002 * size units."""
+    cmap, hm, glyf = font.getBestCmap(), font["hmtx"].metrics, font["glyf"]
+    pen, right = 0, 0
+    for ch in text:
+        g = cmap[ord(ch)]
+        if glyf[g].numberOfContours:
+            right = max(right, pen + glyf[g].xMax)
+        pen += hm[g][0]
+    return x + right / font["head"].unitsPerEm * 0.002 * size
+
+
 def check_fonts(c, fontdir):
     for fname, family in FONTS.items():
         path = os.path.join(fontdir, fname)
@@ -427,9 +440,10 @@ def check_fonts(c, fontdir):
         upm = f["head"].unitsPerEm
         hm = f["hmtx"].metrics
         if family == "Anjhay":
-            width = sum(hm[cmap[ord(ch)]][0] for ch in "Christmas Zelmora") / upm * 0.002 * 88
-            # the title starts at x = -0.3 and must end inside the screen even at 4:3 (right edge 0.667)
-            c.check(width < 0.96, "Anjhay: the title is %.3f units wide, too wide for the menu" % width)
+            end = title_ink_end(f)
+            # the menu prints the title from x = -0.3 at size 88; its ink must end inside the narrowest screen
+            # the game lays out, 5:4 (1280 x 1024: right edge 0.5 * 1.25 = 0.625), with a little room
+            c.check(end < 0.615, "Anjhay: the title's ink ends at x = %.3f, outside a 5:4 screen" % end)
 
 
 # ---------------------------------------------------------------- sounds and music

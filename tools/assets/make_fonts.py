@@ -5,7 +5,7 @@
 
 Sources (Debian packages, both SIL Open Font License 1.1):
   fonts-comic-neue : ComicNeue-Bold.otf  -> Vividly-Regular.otf, family "Vividly"
-  fonts-lobster    : lobster.otf (Lobster Two Bold Italic) -> Anjhay.otf, family "Anjhay", condensed to 72 %
+  fonts-lobster    : lobster.otf (Lobster Two Bold Italic) -> Anjhay.otf, family "Anjhay", condensed to 68 %
 
 Renaming keeps the Reserved Font Names of the sources out of every name of the result.
 Overlaps are removed because the game's outline tessellation fills by the odd winding rule.
@@ -19,7 +19,7 @@ import tempfile
 
 VIVIDLY_SRC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
 ANJHAY_SRC = "/usr/share/fonts/opentype/lobster/lobster.otf"
-ANJHAY_CONDENSE = 0.72
+ANJHAY_CONDENSE = 0.68  # "Christmas Zelmora" then ends inside a 5:4 screen (see check_assets.py)
 
 # fontforge does the outline work in a child process (its module is only for /usr/bin/python3).
 FF_SCRIPT = r'''
@@ -130,7 +130,7 @@ def write_licence(outdir):
         f.write(notices[1] + "\n\n")
         f.write("Changes for Zelmora (2026): renamed (no Reserved Font Name is used), outline overlaps removed,\n"
                 "cut down to code page 1252, outlines converted to TrueType curves, Anjhay condensed to\n"
-                "72 % width. Both fonts remain under the SIL Open Font License 1.1, reproduced below.\n\n")
+                "%d %% width. Both fonts remain under the SIL Open Font License 1.1, reproduced below.\n\n" % round(ANJHAY_CONDENSE * 100))
         f.write("\n".join(body) + "\n")
 
 
@@ -145,8 +145,8 @@ def main():
         b = os.path.join(tmp, "a.ttf")
         outline_pass(ANJHAY_SRC, b, ANJHAY_CONDENSE)
         rename(b, os.path.join(outdir, "Anjhay.otf"), "Anjhay",
-               "made from Lobster Two Bold Italic by Pablo Impallari and Igino Marini, renamed, condensed to 72 %, "
-               "overlaps removed, reduced to code page 1252.")
+               "made from Lobster Two Bold Italic by Pablo Impallari and Igino Marini, renamed, condensed to %d %%, "
+               "overlaps removed, reduced to code page 1252." % round(ANJHAY_CONDENSE * 100))
     write_licence(outdir)
 
 
