@@ -49,7 +49,10 @@ def main():
     title = ImageFont.truetype(os.path.join(data, "fonts", "Anjhay.otf"), int(0.176 * H))
     text = ImageFont.truetype(os.path.join(data, "fonts", "Vividly-Regular.otf"), int(0.016 * H))
     status = ImageFont.truetype(os.path.join(data, "fonts", "Vividly-Regular.otf"), int(0.032 * H))
-    d.text(px(-0.305, 0.245), "Christmas Zelmora", font=title, fill=(0, 0, 0, 40), anchor="ls")
+    # the title's shadow is black at alpha 0.03, blended (drawing on the picture itself would not blend)
+    shade = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    ImageDraw.Draw(shade).text(px(-0.305, 0.245), "Christmas Zelmora", font=title, fill=(0, 0, 0, 8), anchor="ls")
+    img.alpha_composite(shade)
     d.text(px(-0.3, 0.25), "Christmas Zelmora", font=title, fill=(255, 255, 255, 255), anchor="ls")
     d.text(px(-0.14, -0.065), "    Start Game", font=status, fill=(255, 255, 255, 255), anchor="ls")
     for k, name in enumerate(("menu_music.png", "menu_sound.png", "menu_settings.png")):
