@@ -4,18 +4,23 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/host_state.h"
 #include "host/request_work.h"
 
+namespace {
+
+// The file dialog's record without the later fields (76 bytes on 32-bit Windows): the classic
+// dialog.
+constexpr DWORD P_OPENFILENAME_SIZE =
+    offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(OPENFILENAMEA::lpTemplateName);
 #if defined(__i386__)
-static_assert(OPENFILENAME_SIZE_VERSION_400A == 76, "the file dialog's record is 76 bytes");
+static_assert(P_OPENFILENAME_SIZE == 76, "the file dialog's record is 76 bytes");
 static_assert(sizeof(CHOOSECOLORA) == 36, "the colour dialog's record is 36 bytes");
 #endif
-
-namespace {
 
 // The template dialogs' procedures belong to the dialog module; this system carries no
 // templates, so the box never opens (DialogBoxParamA gives -1) and these only end it.
@@ -89,8 +94,7 @@ void p_serve_file_dialog(p_file_dialog_request* r) {
   char initial[276] = {};
   GetCurrentDirectoryA(276, initial);
   OPENFILENAMEA ofn = {};
-  // The record without the later fields (76 bytes on 32-bit Windows): the classic dialog.
-  ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  ofn.lStructSize = P_OPENFILENAME_SIZE;
   ofn.hwndOwner = p_main_window_now();
   ofn.hInstance = g_host.instance;
   ofn.lpstrFilter = f.filter;
