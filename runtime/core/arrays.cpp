@@ -2,6 +2,8 @@
 // the constructors, the registry of the main program's arrays and the save stack.
 #include "core/arrays.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +65,12 @@ p_array_static<T>::p_array_static(const T& default_element, int32_t dimensions, 
     if (total > INT32_MAX) total = INT32_MAX + int64_t(1);
   }
   // An array too large to count or to allocate gets no elements: every index is then outside.
-  void* block = total <= INT32_MAX ? p_low_alloc(sizeof(T) * static_cast<size_t>(total ? total : 1)) : nullptr;
+  // The byte count must not wrap either (on the 32-bit build a few hundred million doubles
+  // would otherwise ask for a few bytes).
+  const int64_t most = static_cast<int64_t>(PTRDIFF_MAX / sizeof(T));
+  void* block = total <= INT32_MAX && total <= most
+                    ? p_low_alloc(sizeof(T) * static_cast<size_t>(total ? total : 1))
+                    : nullptr;
   if (!block) {
     for (int d = 0; d < ndims; ++d) dims[d] = 0;
     return;

@@ -159,6 +159,23 @@ TEST_F(Arrays, AnArrayTooLargeToHoldHasNoElements) {
   delete a;
 }
 
+// Element counts that fit 32 bits but whose byte counts pass 4 GB (on the 32-bit build such a
+// byte count would wrap to a few bytes): no elements, and every index raises.
+TEST_F(Arrays, ByteCountsPastFourGigabytesGiveNoElements) {
+  p_array_static<double>* doubles = new p_array_static<double>(0.0, 1, (1 << 29));  // 2^29 + 1 elements, 4 GB + 8 bytes
+  p_array_static<p_string>* texts = p_new_local_string_array_2d(p_string("x"), (1 << 16) - 1, (1 << 14));
+  p_array_static<long>* longs = p_new_local_long_array_2d(0, (1 << 15) - 1, (1 << 15));  // 2^30 + 2^15
+  p_array_base* const arrays[] = {doubles, texts, longs};
+  for (p_array_base* a : arrays) {
+    EXPECT_EQ(a->size(0), 0);
+    p_last_error_code();
+    a->ref1(1);
+    EXPECT_EQ(p_last_error_code(), 207);
+    a->reset();
+    delete a;
+  }
+}
+
 // --- save stack -----------------------------------------------------------------------------
 
 TEST_F(Arrays, LocalArrayReplacesAndIsRestored) {
