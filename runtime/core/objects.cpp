@@ -105,8 +105,8 @@ int32_t p_object_base::get_long(int32_t key) const {
   return v;
 }
 
-int16_t p_object_base::get_word(int32_t key) const {
-  int16_t v = 0;
+uint16_t p_object_base::get_word(int32_t key) const {
+  uint16_t v = 0;
   if (member_fits(key, 2)) std::memcpy(&v, member_address(key), 2);
   return v;
 }
@@ -128,7 +128,7 @@ void p_object_base::set_long(int32_t key, int32_t v) {
   if (member_fits(key, 4)) std::memcpy(member_address(key), &v, 4);
 }
 
-void p_object_base::set_word(int32_t key, int16_t v) {
+void p_object_base::set_word(int32_t key, uint16_t v) {
   if (member_fits(key, 2)) std::memcpy(member_address(key), &v, 2);
 }
 

@@ -64,11 +64,11 @@ class p_object_base {
   // raises error 207 (reads then give 0 / "").
   double get_double(int32_t key) const;
   int32_t get_long(int32_t key) const;
-  int16_t get_word(int32_t key) const;
+  uint16_t get_word(int32_t key) const;  // n members are unsigned words
   p_string get_text(int32_t key) const;  // up to the first NUL, at most the declared length
   void set_double(int32_t key, double v);
   void set_long(int32_t key, int32_t v);
-  void set_word(int32_t key, int16_t v);
+  void set_word(int32_t key, uint16_t v);
   void set_text(int32_t key, const p_string& text);  // cut to the declared length, NUL after
 
  private:

@@ -196,6 +196,20 @@ TEST_F(Objects, MembersByKey) {
   EXPECT_EQ(p_last_error_code(), 0);
 }
 
+TEST_F(Objects, WordMembersAreUnsigned) {
+  p_declare_structs(kGameDeclarations, 5);
+  p_object<1> card;
+  struct Case { uint16_t stored; unsigned char low, high; };
+  const Case cases[] = {{0, 0, 0}, {151, 151, 0}, {0x8000, 0x00, 0x80}, {40000, 0x40, 0x9C}, {0xFFFF, 0xFF, 0xFF}};
+  for (const Case& c : cases) {
+    card.set_word(0x24, c.stored);  // card.motif at offset 4
+    EXPECT_EQ(static_cast<unsigned char>(card.data()[4]), c.low);
+    EXPECT_EQ(static_cast<unsigned char>(card.data()[5]), c.high);
+    const int32_t read = card.get_word(0x24);  // widened without a sign
+    EXPECT_EQ(read, static_cast<int32_t>(c.stored));
+  }
+}
+
 TEST_F(Objects, MemberPastTheEndRaises) {
   p_declare_structs("short;l1,n2;", 1);  // size 6
   p_object<0> object;
