@@ -54,15 +54,17 @@ DWORD decimal_to_dword(const p_string& text) {
 }  // namespace
 
 HKEY p_registry_root(p_string text) {
-  // Every marker becomes "_". The marker counts in any case, so the text is upper-cased
-  // first (the root names compare without regard to case anyway).
-  p_string cleaned = p_upper(text);
-  while (const char* hit = p_find_bytes(cleaned.buffer, "_DW_", cleaned.length, 4)) {
-    const int32_t at = static_cast<int32_t>(hit - cleaned.buffer);
-    p_string rest(hit + 4, cleaned.length - at - 4);
-    cleaned.init_range(cleaned.buffer, 0, at + 1);  // up to and with the marker's first "_"
-    cleaned.append(rest);
+  // Every "_DW_" becomes "_", byte for byte as replace-all does (plain, whatever the "regex"
+  // setting says): a marker in lower case stays, and the root it hides is then no root.
+  p_string cleaned;
+  const char* p = text.buffer;
+  const char* end = text.buffer + text.length;
+  while (const char* hit = p_find_bytes(p, "_DW_", static_cast<int32_t>(end - p), 4)) {
+    cleaned.append_bytes(p, static_cast<int32_t>(hit - p));
+    cleaned.append_char('_');
+    p = hit + 4;
   }
+  cleaned.append_bytes(p, static_cast<int32_t>(end - p));
   static const HKEY kRoots[7] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,  HKEY_LOCAL_MACHINE,
                                  HKEY_USERS,        HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG,
                                  HKEY_DYN_DATA};

@@ -5,9 +5,11 @@
 
 #include "core/values.h"
 
-// The predefined key of a root text: every "_DW_" replaced by "_", then the first six
-// characters compared without regard to case with "HKEY_0".."HKEY_6" (classes root, current
-// user, local machine, users, performance data, current config, dyn data); else 0.
+// The predefined key of a root text: every "_DW_" (upper case, as written; left to right, no
+// overlaps) replaced by "_", then the first six characters compared without regard to case
+// with "HKEY_0".."HKEY_6" (classes root, current user, local machine, users, performance data,
+// current config, dyn data); else 0. A marker in lower case is not replaced: "hkey_dw_1" is
+// no root (it still selects 32-bit values, and the registry calls then fail).
 HKEY p_registry_root(p_string text);
 
 // A value as text. where not beginning with "HKEY_" (any case) is an INI file: its value or ""

@@ -34,8 +34,11 @@ TEST_F(Registry, Roots) {
       {"hkey_1", HKEY_CURRENT_USER},     {"HKEY_2", HKEY_LOCAL_MACHINE},
       {"HKEY_3", HKEY_USERS},            {"HKEY_4", HKEY_PERFORMANCE_DATA},
       {"HKEY_5", HKEY_CURRENT_CONFIG},   {"HKEY_6", HKEY_DYN_DATA},
-      {"HKEY_DW_1", HKEY_CURRENT_USER},  {"hkey_dw_2", HKEY_LOCAL_MACHINE},
+      {"HKEY_DW_1", HKEY_CURRENT_USER},  {"hkey_DW_2", HKEY_LOCAL_MACHINE},
       {"HKEY_1_DW_", HKEY_CURRENT_USER}, {"HKEY_1whatever", HKEY_CURRENT_USER},
+      {"HKEY_DW_DW_3", nullptr},         // one pass, no overlaps: "HKEY_DW_3" is left
+      {"hkey_dw_2", nullptr},            // a marker in lower case is not replaced
+      {"HKEY_dw_1", nullptr},            {"HKEY_Dw_1", nullptr},
       {"HKEY_7", nullptr},               {"HKEY_X", nullptr},
       {"HKEY_", nullptr},                {"HKEY_CURRENT_USER", nullptr},
   };
@@ -75,6 +78,25 @@ TEST_F(Registry, DwordValues) {
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(value, 0xFFFFFFFFu);
   RegCloseKey(key);
+  EXPECT_EQ(p_last_error_code(), 0);
+}
+
+TEST_F(Registry, MarkerInLowerCaseSelectsDwordsButNoRoot) {
+  // The marker is found in any case, but only "_DW_" as written is taken out of the root text.
+  p_write_profile_string(S("hkey_dw_1"), S(kKey), S("n"), S("5"));
+  EXPECT_EQ(p_last_error_code(), 305);
+  EXPECT_EQ(T(p_error_detail()), "RegCreateKeyEx scheiterte f\xFCr \"Software\\ZelmoraTest\\Builtins\".");
+  HKEY key;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  p_write_profile_string(S("HKEY_dw_1"), S(kKey), S("n"), S("5"));
+  EXPECT_EQ(p_last_error_code(), 305);
+  EXPECT_EQ(T(p_read_profile_string(S("HKEY_dW_1"), S(kKey), S("n"))), "");
+  EXPECT_EQ(p_last_error_code(), 305);
+  EXPECT_EQ(T(p_error_detail()), "RegOpenKeyEx scheiterte f\xFCr \"Software\\ZelmoraTest\\Builtins\".");
+  // Upper-case marker, lower-case root name: a DWORD under HKEY_CURRENT_USER.
+  p_write_profile_string(S("hkey_DW_1"), S(kKey), S("n"), S("-7"));
+  EXPECT_EQ(p_last_error_code(), 0);
+  EXPECT_EQ(T(p_read_profile_string(S("Hkey_DW_1"), S(kKey), S("n"))), "-7");
   EXPECT_EQ(p_last_error_code(), 0);
 }
 
