@@ -42,6 +42,11 @@ TEST(CommandLine, Split) {
       {"prog \"ab\"cd", {"prog", "ab", "cd"}},          // the quote ends the token
       {"prog \"a b", {"prog", "a b"}},                  // missing closing quote: to the end
       {"prog \"\" x", {"prog", "", "x"}},               // an empty quoted token
+      {"prog  a \"b c\" d", {"prog", "a", "b c", "d"}},
+      {"prog a\"b c\"", {"prog", "a\"b", "c\""}},       // quotes inside unquoted tokens stay
+      {"prog\ta", {"prog\ta"}},                          // a tab separates nothing
+      {"\"C:\\My Games\\z.exe\"", {"C:\\My Games\\z.exe"}},
+      {"\"a\"\"b\"", {"a", "b"}},                        // a quoted token right after another
       {"prog \"", {"prog", ""}},
       {"", {}},
       {"    ", {}},
@@ -79,6 +84,22 @@ TEST_F(Params, ListInCommandLineOrder) {
   EXPECT_EQ(p_last_error_code(), 0);
   EXPECT_EQ(T(p_command_param(4)), "");
   EXPECT_EQ(p_last_error_code(), 208);
+}
+
+TEST_F(Params, CountIsTheNumberOfTokensAfterTheProgram) {
+  struct { const char* line; int32_t count; int32_t tokens; } cases[] = {
+      {"    ", -1, 0}, {"", -1, 0}, {"prog", 0, 1}, {"prog  a \"b c\" d", 3, 4}, {"prog \"\"", 1, 2},
+  };
+  for (const auto& c : cases) {
+    p_params_read(c.line);
+    EXPECT_EQ(p_command_param_count(), c.count) << "[" << c.line << "]";
+    EXPECT_EQ(p_params().count, c.tokens) << "[" << c.line << "]";
+    EXPECT_EQ(p_params().oldest == nullptr, c.tokens == 0) << "[" << c.line << "]";
+  }
+  p_params_read("prog  a \"b c\" d");
+  EXPECT_EQ(T(p_command_param(2)), "b c");
+  EXPECT_EQ(T(p_command_param(3)), "d");
+  EXPECT_EQ(p_last_error_code(), 0);
 }
 
 TEST_F(Params, ReadingAgainStartsAfresh) {
