@@ -192,11 +192,14 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
 }
 
 // Installed by p_subclass_window; the program's callback is never set in this system, so a
-// subclassed window goes on to its own procedure.
+// subclassed window goes on to its own procedure while `winproc` is not 0.
 LRESULT CALLBACK p_subclass_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto& map = subclass_map();
-  LONG_PTR previous = map[window];
-  if (previous) return CallWindowProcA(reinterpret_cast<WNDPROC>(previous), window, message, wparam, lparam);
+  p_sysvars.winproc = 1;
+  if (p_sysvars.winproc != 0) {
+    auto& map = subclass_map();
+    LONG_PTR previous = map[window];
+    if (previous) return CallWindowProcA(reinterpret_cast<WNDPROC>(previous), window, message, wparam, lparam);
+  }
   return 0;
 }
 

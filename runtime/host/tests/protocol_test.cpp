@@ -302,6 +302,26 @@ TEST(Controls, ToolbarKeepsAtMost99Buttons) {
   p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
 }
 
+TEST(Controls, SubclassingSetsWinprocAndKeepsTheWindowsOwnProcedure) {
+  HWND main = main_window();
+  p_create_request c = {0, WS_CHILD, 0, "STATIC", "vorher", 0, 0, 50, 10, main, 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  LONG_PTR own = GetWindowLongPtrA(c.result, GWLP_WNDPROC);
+  p_subclass_window(c.result, 1);
+  EXPECT_NE(GetWindowLongPtrA(c.result, GWLP_WNDPROC), own);
+  p_sysvars.winproc = 0;
+  SetWindowTextA(c.result, "nachher");  // through the runtime's procedure to the control's own
+  EXPECT_EQ(p_sysvars.winproc, 1);
+  char text[16] = {};
+  GetWindowTextA(c.result, text, sizeof text);
+  EXPECT_STREQ(text, "nachher");
+  p_subclass_window(c.result, 0);
+  EXPECT_EQ(GetWindowLongPtrA(c.result, GWLP_WNDPROC), own);
+  p_destroy_request d = {c.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
 // The test program carries one dialog template, numbered 4711 (test_dialogs.rc).
 TEST(Controls, NamedDialogReadsADigitNameAsTheTemplateNumber) {
   HWND main = main_window();
