@@ -35,6 +35,84 @@ TEST(BindingTable, LooksUpArgumentCountsByDllAndName) {
   EXPECT_EQ(-1, zelmora_dlls::binding_arg_count("mouser.dll", "GetMouseRotateXOneOneAddr"));
 }
 
+// The rows in the game's binding order. The order matters: the first row of a DLL that fails to
+// load names that DLL's error ("GetButton" for a missing mouser.dll), and row 14 binds the export of
+// row 15 under its X twin's alias.
+struct expected_row {
+  const char* dll;
+  const char* export_name;
+  const char* alias;
+  int arg_count;
+};
+constexpr const char* kMouser = "mouser.dll";
+constexpr const char* kProSpeed = "ProSpeed.dll";
+const expected_row kGameOrder[] = {
+    {kMouser, "GetButton", "", 1},
+    {kMouser, "GetButtonAddr", "", 1},
+    {kMouser, "GetWheel", "", 0},
+    {kMouser, "GetMouseX", "", 0},
+    {kMouser, "GetMouseY", "", 0},
+    {kMouser, "GetMouseXAddr", "", 0},
+    {kMouser, "GetMouseYAddr", "", 0},
+    {kMouser, "GetAllButtons", "", 0},
+    {kMouser, "GetAllButtonsAddr", "", 0},
+    {kMouser, "GetKey", "", 1},
+    {kMouser, "GetKeyOnce", "", 1},
+    {kMouser, "SetDebugListBox", "", 1},
+    {kMouser, "GetAllKeysAddr", "", 0},
+    {kMouser, "GetMouseRotateYOneOneAddr", "GetMouseRotateXOneOneAddr", 0},
+    {kMouser, "GetMouseRotateYOneOneAddr", "", 0},
+    {kMouser, "GetMouseRotateXZeroOneAddr", "", 0},
+    {kMouser, "GetMouseRotateYZeroOneAddr", "", 0},
+    {kMouser, "GetMouseRotateXDegAddr", "", 0},
+    {kMouser, "GetMouseRotateYDegAddr", "", 0},
+    {kMouser, "GetMouseRotateXRadAddr", "", 0},
+    {kMouser, "GetMouseRotateYRadAddr", "", 0},
+    {kMouser, "GetMouseRotateXOneOne", "", 0},
+    {kMouser, "GetMouseRotateYOneOne", "", 0},
+    {kMouser, "GetMouseRotateXZeroOne", "", 0},
+    {kMouser, "GetMouseRotateYZeroOne", "", 0},
+    {kMouser, "GetMouseRotateXDeg", "", 0},
+    {kMouser, "GetMouseRotateYDeg", "", 0},
+    {kMouser, "GetMouseRotateXRad", "", 0},
+    {kMouser, "GetMouseRotateYRad", "", 0},
+    {kMouser, "GetMouseRotateXSpeed", "", 0},
+    {kMouser, "GetMouseRotateYSpeed", "", 0},
+    {kMouser, "SetMouseRotateXSpeed", "", 1},
+    {kMouser, "SetMouseRotateYSpeed", "", 1},
+    {kMouser, "SetMouseRotateXLimit", "", 1},
+    {kMouser, "SetMouseRotateYLimit", "", 1},
+    {kProSpeed, "DSoundInit", "", 1},
+    {kProSpeed, "DSoundDeInit", "", 0},
+    {kProSpeed, "DSoundLoad", "", 1},
+    {kProSpeed, "DSoundPlay", "", 2},
+    {kProSpeed, "DSoundStop", "", 1},
+    {kProSpeed, "DSoundUnLoad", "", 1},
+    {kProSpeed, "DSoundGetNextBuffer", "", 1},
+    {kProSpeed, "DSoundSetGlobalVolume", "", 1},
+    {kProSpeed, "DSoundSetVolume", "", 2},
+    {kProSpeed, "DSoundSetGlobalPan", "", 1},
+    {kProSpeed, "DSoundSetPan", "", 2},
+    {kProSpeed, "DSoundGetInterfaces", "", 0},
+    {kProSpeed, "ImportPng", "", 4},
+    {"user32.dll", "SetCursorPos", "", 2},
+    {"kernel32.dll", "QueryPerformanceCounter", "", 1},
+    {"kernel32.dll", "QueryPerformanceFrequency", "", 1},
+    {"kernel32.dll", "Sleep", "SleepW", 1},
+};
+
+TEST(BindingTable, RowsAreInTheGamesBindingOrder) {
+  ASSERT_EQ(static_cast<int>(sizeof kGameOrder / sizeof kGameOrder[0]), zelmora_dlls::dll_binding_count);
+  for (int i = 0; i < zelmora_dlls::dll_binding_count; ++i) {
+    const auto& row = dll_bindings[i];
+    const expected_row& want = kGameOrder[i];
+    EXPECT_STREQ(want.dll, row.dll) << "row " << i + 1;
+    EXPECT_STREQ(want.export_name, row.export_name) << "row " << i + 1;
+    EXPECT_STREQ(want.alias, row.alias) << "row " << i + 1;
+    EXPECT_EQ(want.arg_count, row.arg_count) << "row " << i + 1 << " " << row.export_name;
+  }
+}
+
 // Each row of the table, as the game binds it: load the DLL by file name, find the export.
 class BindingExport : public ::testing::TestWithParam<int> {};
 
