@@ -13,7 +13,8 @@ p_string text(const char* s) { return p_string(s); }
 // GetSystemMetrics by DLL name and function name: runs on the GUI thread.
 int32_t system_metric(int32_t index) { return p_call_dll(text("USER32"), text("GetSystemMetrics"), 1, &index); }
 
-// A line in the middle of the screen, on the window and on its back buffer.
+// A line in the middle of the screen, drawn on the window's own device context only (a repaint
+// from the back buffer shows the cleared colour without it).
 void draw_title(HWND window, int32_t width, int32_t height) {
   static const char title[] = "Zelmora";
   HDC dc = p_window_dc_handle();
