@@ -140,6 +140,26 @@ TEST_F(StrBuiltins, ReplaceAllOnLongTextsGivesTheWholeResult) {
   EXPECT_EQ(T(p_replace_all(S(text), S("a"), S(replacement))), expected);
 }
 
+TEST_F(StrBuiltins, ReplaceAllOnLongTextsWithEveryReplacementLength) {
+  // Above 64 KiB the exact count sizes the result, whether it grows, keeps its size or shrinks.
+  std::string text;
+  for (int i = 0; i < 9000; ++i) text += "ab;cdefg";  // 72,000 bytes, 9,000 separators
+  struct { const char* search; const char* replacement; } cases[] = {
+      {";", "<;>"}, {";", ","}, {"ab;", "_"}, {"ab;cdefg", ""}, {"g", "gg"},
+  };
+  for (const auto& c : cases) {
+    std::string expected;
+    const std::string search = c.search;
+    size_t from = 0;
+    for (size_t hit; (hit = text.find(search, from)) != std::string::npos; from = hit + search.size())
+      expected += text.substr(from, hit - from) + c.replacement;
+    expected += text.substr(from);
+    const p_string result = p_replace_all(S(text), S(c.search), S(c.replacement));
+    EXPECT_EQ(T(result), expected) << c.search << " -> " << c.replacement;
+    EXPECT_EQ(result.buffer[result.length], 0);
+  }
+}
+
 TEST_F(StrBuiltins, ReplaceAllSizingDoesNotWrapAt32Bits) {
   // 65536 + (65536 / 1) * 65536 is 2^32 + 65536: in 32 bits it wraps to 65536, which would
   // size the result for the text alone although it grows by 65536 bytes.
