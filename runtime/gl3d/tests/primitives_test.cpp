@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "gl3d/gl3d.h"
@@ -233,16 +235,36 @@ TEST_F(Primitives, StandingDiskAndSphereRestOnTheGround) {
 }
 
 TEST_F(Primitives, CylinderRunsFromGroundToHeightWhenStanding) {
-  p_gl("PosMode", vi(0));
-  auto polys = feedback([] { p_gl("Cylinder", vf(0.2), vf(0.1), vf(0.8), vi(8)); });
-  float lowest = 1000, highest = -1000;
-  for (const auto& p : polys)
-    for (const vertex& v : p) {
-      lowest = std::min(lowest, v.y);
-      highest = std::max(highest, v.y);
-    }
-  EXPECT_NEAR(lowest, 50, 0.01);
-  EXPECT_NEAR(highest, 90, 0.01);
+  // r1 = 0.2 at the bottom, r2 = 0.1 at the top, height 0.8: standing from y = 0, centred
+  // from -0.4. Both caps closed, the tube open.
+  const struct {
+    const char* shape;
+    int posmode;
+    float bottom, top;
+  } cases[] = {{"Cylinder", 0, 50, 90}, {"Cylinder", 1, 30, 70}, {"Tube", 0, 50, 90}, {"Tube", 1, 30, 70}};
+  for (const auto& c : cases) {
+    p_gl("PosMode", vi(c.posmode));
+    auto polys = feedback([&] { p_gl(c.shape, vf(0.2), vf(0.1), vf(0.8), vi(8)); });
+    float lowest = 1000, highest = -1000, bottom_half_width = 0, top_half_width = 0;
+    int at_axis = 0;  // cap centres lie on the axis
+    for (const auto& p : polys)
+      for (const vertex& v : p) {
+        lowest = std::min(lowest, v.y);
+        highest = std::max(highest, v.y);
+        if (std::abs(v.y - c.bottom) < 0.01f) bottom_half_width = std::max(bottom_half_width, std::abs(v.x - 50));
+        if (std::abs(v.y - c.top) < 0.01f) top_half_width = std::max(top_half_width, std::abs(v.x - 50));
+        if (std::abs(v.x - 50) < 0.01f && std::abs(v.z - 0.5f) < 0.001f) ++at_axis;
+      }
+    const std::string what = std::string(c.shape) + " " + std::to_string(c.posmode);
+    EXPECT_NEAR(lowest, c.bottom, 0.01) << what;
+    EXPECT_NEAR(highest, c.top, 0.01) << what;
+    EXPECT_NEAR(bottom_half_width, 10, 0.01) << what;  // r1
+    EXPECT_NEAR(top_half_width, 5, 0.01) << what;      // r2
+    if (c.shape[0] == 'C')
+      EXPECT_GT(at_axis, 0) << what;
+    else
+      EXPECT_EQ(at_axis, 0) << what;
+  }
 }
 
 TEST_F(Primitives, BlendModes) {
