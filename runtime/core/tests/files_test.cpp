@@ -91,6 +91,39 @@ TEST_F(Files, SlotStates) {
   EXPECT_EQ(p_file_table()[1].state, 0);
 }
 
+TEST_F(Files, EachCloseAlsoClosesTheOtherKindAndAssigningKeepsTheFileOpen) {
+  const std::string path = write("x.txt", "line\n");
+  p_assign_file(14, S(path));
+  p_open_text(14);
+  ASSERT_NE(p_file_table()[14].stream, nullptr);
+  p_ioresult = 9;
+  p_close_file(14);  // a text open: closed as a text file
+  EXPECT_EQ(p_file_table()[14].stream, nullptr);
+  EXPECT_EQ(p_file_table()[14].text_open, 0);
+  EXPECT_EQ(p_file_table()[14].state, '*');
+  EXPECT_EQ(p_ioresult, 0);
+  p_open_file(14);
+  ASSERT_NE(p_file_table()[14].handle, nullptr);
+  p_assign_file(14, S(dir + "other.bin"));  // a new name: the open file stays open
+  EXPECT_NE(p_file_table()[14].handle, nullptr);
+  EXPECT_EQ(p_read_long(14), 0x656E696C);  // "line", little-endian
+  p_ioresult = 9;
+  p_close_text(14);  // a binary open: closed as a binary file
+  EXPECT_EQ(p_file_table()[14].handle, nullptr);
+  EXPECT_EQ(p_ioresult, 0);
+  EXPECT_EQ(p_file_table()[14].state, '*');
+}
+
+TEST_F(Files, ReadLongNearTheEndTakesTheBytesThatAreThere) {
+  p_assign_file(15, S(write("short.bin", std::string("\x11\x22\x33\x44\x55\x66", 6))));
+  p_open_file(15);
+  EXPECT_EQ(p_read_long(15), 0x44332211);
+  EXPECT_EQ(p_read_long(15), 0x6655);
+  EXPECT_EQ(p_ioresult, 0);
+  EXPECT_EQ(p_read_long(15), 0);
+  EXPECT_EQ(p_ioresult, 0);
+}
+
 TEST_F(Files, OpenForReadingCreatesAMissingFile) {
   const std::string path = dir + "new.bin";
   p_sysvars.filemode = 0;
