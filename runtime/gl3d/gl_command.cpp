@@ -24,11 +24,13 @@
 
 namespace {
 
-// The arguments of one call as the operations see them.
+// The arguments of one call as the operations see them. first_int is the first argument's
+// integer form, taken before the result is written (the caller may pass one value as both).
 struct call {
   p_variant& result;
   int argc;
   const p_variant* const* values;
+  int32_t first_int;
 };
 
 using operation = void (*)(call& c);
@@ -120,7 +122,7 @@ void op_starttest(call& c) {
 }
 void op_endtest(call& c) { set_int(c, p_gl_end_test()); }
 void op_startlist(call& c) {
-  const GLuint list = c.argc > 0 ? static_cast<GLuint>(c.values[0]->int_value) : glGenLists(1);
+  const GLuint list = c.argc > 0 ? static_cast<GLuint>(c.first_int) : glGenLists(1);
   glNewList(list, GL_COMPILE);
   set_int(c, static_cast<int32_t>(list));
 }
@@ -238,8 +240,8 @@ p_variant* p_gl_command_v(p_variant* result, const p_string& name, int argc,
     const row& entry = kRows[r - 1];
     if ((entry.flags & P_GL_ROW_SETUP) && !p_gl_window) p_error(400, nullptr);
     if (entry.flags & P_GL_ROW_COPY) copy_arguments(argc, values);
+    call c{*result, argc, values, argc > 0 ? values[0]->int_value : 0};
     p_variant_set_int(*result, 1);
-    call c{*result, argc, values};
     entry.run(c);
     return result;
   }

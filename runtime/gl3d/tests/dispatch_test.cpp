@@ -144,6 +144,18 @@ TEST_F(Dispatch, StartListWithAndWithoutArgument) {
   EXPECT_FALSE(glIsList(static_cast<GLuint>(fresh.int_value)));
 }
 
+// The result may be the very value passed as the argument: the list is the argument's number.
+TEST_F(Dispatch, StartListIntoTheValueItWasGiven) {
+  p_variant list = vi(4322);
+  const p_string name("StartList");
+  p_gl_command(&list, &name, 1, &list);
+  p_gl("EndList");
+  EXPECT_EQ(list.type, p_type_int);
+  EXPECT_EQ(list.int_value, 4322);
+  EXPECT_TRUE(glIsList(4322));
+  EXPECT_FALSE(glIsList(1));
+}
+
 TEST_F(Dispatch, PrintCallsOneListPerByte) {
   const GLuint base = glGenLists(256);
   const struct {
