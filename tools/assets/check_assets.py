@@ -446,6 +446,78 @@ def check_fonts(c, fontdir):
             c.check(end < 0.615, "Anjhay: the title's ink ends at x = %.3f, outside a 5:4 screen" % end)
 
 
+# ---------------------------------------------------------------- credits lines of the menu
+
+def credits_lines(readme):
+    """The menu's five credits lines as data/README.md gives them: (number, text, page) per row of the
+    table "| n | `text` | page |", with the \\xNN escapes of the text turned into code-page-1252 characters."""
+    import re
+    rows = []
+    for line in open(readme, encoding="utf-8"):
+        m = re.match(r"\| ([1-5]) \| `([^`]*)` \| ([^|]*) \|", line)
+        if m:
+            text = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda e: bytes([int(e.group(1), 16)]).decode("cp1252"), m.group(2))
+            rows.append((int(m.group(1)), text, m.group(3).strip()))
+    return rows
+
+
+def bare_address(url):
+    for prefix in ("https://", "http://", "www."):
+        if url.startswith(prefix):
+            url = url[len(prefix):]
+    return url.rstrip("/")
+
+
+def check_credits(c, data):
+    readme = os.path.join(data, "README.md")
+    if not os.path.isfile(readme):
+        return
+    rows = credits_lines(readme)
+    if not c.check([n for n, _, _ in rows] == [1, 2, 3, 4, 5], "data/README.md: the credits table needs lines 1 to 5"):
+        return
+    fonts = {}
+    for fname, family in FONTS.items():
+        path = os.path.join(data, "fonts", fname)
+        if os.path.isfile(path):
+            fonts[family] = TTFont(path)
+    text_font = fonts.get("Vividly")
+    for n, text, page in rows:
+        try:
+            text.encode("cp1252")
+            ansi = True
+        except UnicodeEncodeError:
+            ansi = False
+        c.check(ansi and "~" not in text, "credits line %d: must be code page 1252 without '~'" % n)
+        if n == 1:
+            c.check("http" not in text and "www." not in text, "credits line 1 shows no address")
+        else:
+            c.check(page.startswith("http") and text.endswith("(" + page + ")"),
+                    "credits line %d must end with the address it opens in parentheses (%s)" % (n, page))
+        if text_font is not None:
+            cmap, hm, upm = text_font.getBestCmap(), text_font["hmtx"].metrics, text_font["head"].unitsPerEm
+            c.check(all(ord(ch) in cmap for ch in text), "credits line %d: a character the text face lacks" % n)
+            width = sum(hm[cmap[ord(ch)]][0] for ch in text if ord(ch) in cmap) / upm * 0.002 * 8
+            # drawn at size 8 from x = -0.45 * aspect; on the narrowest screen (5:4) it must end before the
+            # square of the lower right ornament, which begins 0.55 left of the right edge
+            aspect = 1.25
+            c.check(-0.45 * aspect + width < 0.5 * aspect - 0.55,
+                    "credits line %d is %.3f units wide and runs into the ornament on a 5:4 screen" % (n, width))
+    text3 = rows[2][1]
+    c.check("CC0 1.0" in text3 and rows[2][2] == "https://creativecommons.org/publicdomain/zero/1.0/",
+            "credits line 3 names the music's licence, CC0 1.0, and opens its deed")
+    # lines 4 and 5 credit the designers of the fonts we ship (their designer name and address are kept
+    # in the fonts' name tables)
+    for (n, text, page), family in ((rows[3], "Vividly"), (rows[4], "Anjhay")):
+        font = fonts.get(family)
+        if font is None:
+            continue
+        designer = font["name"].getDebugName(9) or ""
+        url = font["name"].getDebugName(12) or ""
+        c.check(designer != "" and designer in text, "credits line %d must name %s's designer %r" % (n, family, designer))
+        c.check(url != "" and bare_address(page) == bare_address(url),
+                "credits line %d must open %s's designer page %r" % (n, family, url))
+
+
 # ---------------------------------------------------------------- sounds and music
 
 def check_wav(c, path, name):
@@ -515,6 +587,7 @@ def main():
     check_textures(c, os.path.join(data, "textures"))
     check_meshes(c, os.path.join(data, "objects"))
     check_fonts(c, os.path.join(data, "fonts"))
+    check_credits(c, data)
     for name in SOUNDS:
         path = os.path.join(data, "sounds", name)
         if c.check(os.path.isfile(path), "missing sound " + name):

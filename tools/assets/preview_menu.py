@@ -7,13 +7,8 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-CREDITS = [  # the five credits lines recommended in data/README.md
-    "\u00a9 2026 Ostrevan",
-    "Music: James Lord Pierpont (Jingle Bells, 1857) and Ostrevan (arrangement, Wintery Loop) (https://en.wikipedia.org/wiki/Jingle_Bells)",
-    "Music published under CC0 1.0 (https://creativecommons.org/publicdomain/zero/1.0/)",
-    "Fonts: Craig Rozynski (http://www.craigrozynski.com)",
-    "and Pablo Impallari (http://www.impallari.com)",
-]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_assets import credits_lines  # noqa: E402  (the five credits lines of data/README.md)
 
 
 def main():
@@ -59,7 +54,7 @@ def main():
         put(name, -0.1 + 0.1 * k + 0.007, -0.13 - 0.007, 0.085, 0.085, (0, 0, 0), 0.1)
         put(name, -0.1 + 0.1 * k, -0.13, 0.085, 0.085, alpha=1.0 if k != 1 else 0.2)
     put("menu_close.png", R - 0.075, T - 0.075, 0.05, 0.05)
-    for k, line in enumerate(CREDITS):
+    for k, (_, line, _) in enumerate(credits_lines(os.path.join(data, "README.md"))):
         d.text(px(-0.45 * aspect, -0.35 - 0.02 * k), line, font=text, fill=(255, 255, 255, 255), anchor="ls")
     img.convert("RGB").save(out)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Tests of the OBJ-to-3ARG converter: the byte layout of every field and the OBJ reading rules it shares
-# with the game's loader (fields between single blanks, stream choice by vertex count, pool entry 0).
+# Tests of the OBJ-to-3ARG converter (the byte layout of every field and the OBJ reading rules it shares
+# with the game's loader) and of the asset check's mesh and credits rules.
 import os
 import struct
 import sys
@@ -169,6 +169,27 @@ class MeshChecks(unittest.TestCase):
             with self.subTest(body=body):
                 mesh = check_assets.read_3arg(convert(self.QUAD + body))
                 self.assertEqual(check_assets.undrawn_polygons(mesh), undrawn)
+
+
+class CreditsTable(unittest.TestCase):
+    README = ("| line | text | opens |\n|---|---|---|\n"
+              "| 1 | `\\xA9 2026 Holder` | the holder's web site |\n"
+              "| 2 | `Music: A and B (https://a.example/)` | https://a.example/ |\n"
+              "not a row | 3 | `x` | y |\n")
+
+    def test_rows_are_read_with_their_escapes_decoded(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "README.md")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(self.README)
+            rows = check_assets.credits_lines(path)
+        self.assertEqual(rows, [(1, "\u00a9 2026 Holder", "the holder's web site"),
+                                (2, "Music: A and B (https://a.example/)", "https://a.example/")])
+        self.assertEqual(rows[0][1].encode("cp1252")[:1], b"\xa9")
+
+    def test_addresses_compare_without_scheme_and_www(self):
+        for a, b in (("http://www.impallari.com", "www.impallari.com"), ("https://x.org/", "x.org")):
+            self.assertEqual(check_assets.bare_address(a), check_assets.bare_address(b))
 
 
 class ReadingRules(unittest.TestCase):
