@@ -111,6 +111,8 @@ void p_remove_main_subclass();
 void p_fast_mode_loop();
 
 // The outstanding-request set: requests this process issued and that are not yet served.
+// remove false: is (code, lparam) a sent request in flight (the command window's check)?
+// remove true: take the posted request (code, lparam) out of the set (the posted server's claim).
 bool p_request_claim(UINT code, LPARAM lparam, bool remove);
 
 // Main-window settings (title, flags, style, extended style).

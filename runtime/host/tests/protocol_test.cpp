@@ -184,6 +184,30 @@ TEST(Requests, ForgedCallRecordIsNeverCalled) {
   EXPECT_EQ(forged.result, 77);
 }
 
+// While the GUI thread serves a sent call, a posted 0x8001 naming the same record arrives (as
+// another process could post it): it is ignored, and the sent request stays outstanding.
+LPARAM g_in_flight = 0;
+bool g_still_outstanding = false;
+int32_t CALLEE_CLEANS forge_a_post_of_the_running_record() {
+  MSG m = {};
+  m.message = p_request_message;
+  m.wParam = req_call_stdcall;
+  m.lParam = g_in_flight;
+  p_gui_thread_request(m);
+  g_still_outstanding = p_request_claim(req_call_stdcall, g_in_flight, false);
+  return 3;
+}
+
+TEST(Requests, AForgedPostCannotTakeASentRequestAway) {
+  p_call_request r = {addr(forge_a_post_of_the_running_record), 0, nullptr, 0};
+  g_in_flight = reinterpret_cast<LPARAM>(&r);
+  g_still_outstanding = false;
+  p_request_send(req_call_stdcall, g_in_flight);
+  EXPECT_EQ(r.result, 3);
+  EXPECT_TRUE(g_still_outstanding);
+  EXPECT_FALSE(p_request_claim(req_call_stdcall, g_in_flight, false));  // served: no longer in flight
+}
+
 TEST(Requests, ForgedPostedRequestIsIgnored) {
   HWND main = main_window();
   p_create_request c = {0, WS_CHILD | WS_VISIBLE, 0, "BUTTON", "x", 0, 0, 10, 10, main, 0, nullptr, 1, nullptr};
