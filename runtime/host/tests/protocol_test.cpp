@@ -505,6 +505,33 @@ TEST(MainWindow, NegativeWidthOnlyMovesTheWindow) {
   EXPECT_EQ(r.top, 0);
 }
 
+// A move or size of the main window (sent here by a helper thread, as the system's modal loop
+// would) suspends the program thread until it ends; a move that kept the size clears the input
+// cells only when painted is set.
+TEST(MainWindow, AMoveSuspendsTheProgramThreadUntilItEnds) {
+  HWND main = main_window();
+  HANDLE program = g_host.program_thread;
+  for (LONG painted : {0, 1}) {
+    SCOPED_TRACE(painted);
+    p_cell_set(p_input_cells.painted, painted);
+    p_cell_set(p_input_cells.menu_item, 5);
+    DWORD during = 0xFFFF, after = 0xFFFF;
+    std::thread mover([&] {
+      SendMessageA(main, WM_ENTERSIZEMOVE, 0, 0);
+      during = SuspendThread(program);  // the count before this suspension
+      ResumeThread(program);
+      SendMessageA(main, WM_EXITSIZEMOVE, 0, 0);
+      after = SuspendThread(program);
+      ResumeThread(program);
+    });
+    mover.join();
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(after, 0u);
+    EXPECT_EQ(p_input_cells.menu_item, painted ? 0 : 5);
+  }
+  p_cell_set(p_input_cells.painted, 0);
+}
+
 // ---- Scroll bars of the main window: the position moves by the request, the control clamps it.
 
 TEST(ScrollBars, EachRequestMovesThePosition) {
