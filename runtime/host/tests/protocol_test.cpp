@@ -346,6 +346,40 @@ TEST(Controls, SubclassingSetsWinprocAndKeepsTheWindowsOwnProcedure) {
   p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
 }
 
+// Date and time pickers set from text: the date in the locale's order and separator.
+TEST(Controls, DateAndTimePickersFromText) {
+  HWND main = main_window();
+  p_create_request c = {0, WS_CHILD, 0, DATETIMEPICK_CLASSA, "", 0, 0, 120, 20, main, 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  char separator[17] = {}, order[4] = {};
+  GetLocaleInfoA(0x400, LOCALE_SDATE, separator, 16);
+  GetLocaleInfoA(0x400, LOCALE_IDATE, order, 4);
+  std::string s = separator;
+  std::string text = order[0] == '0' ? "12" + s + "24" + s + "2023"
+                     : order[0] == '1' ? "24" + s + "12" + s + "2023"
+                                       : "2023" + s + "12" + s + "24";
+  p_date_control_set(c.result, p_string(text.c_str()));
+  SYSTEMTIME t = {};
+  EXPECT_EQ(SendMessageA(c.result, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)), GDT_VALID);
+  EXPECT_EQ(t.wYear, 2023);
+  EXPECT_EQ(t.wMonth, 12);
+  EXPECT_EQ(t.wDay, 24);
+  p_time_control_set(c.result, p_string("13:45"));
+  t = {};
+  SendMessageA(c.result, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+  EXPECT_EQ(t.wHour, 13);
+  EXPECT_EQ(t.wMinute, 45);
+  EXPECT_EQ(t.wSecond, 0);  // a missing field: the seconds are 0
+  p_time_control_set(c.result, p_string("7:08:09"));
+  SendMessageA(c.result, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+  EXPECT_EQ(t.wHour, 7);
+  EXPECT_EQ(t.wMinute, 8);
+  EXPECT_EQ(t.wSecond, 9);
+  p_destroy_request d = {c.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
 // The test program carries one dialog template, numbered 4711 (test_dialogs.rc).
 TEST(Controls, NamedDialogReadsADigitNameAsTheTemplateNumber) {
   HWND main = main_window();
