@@ -166,8 +166,10 @@ void p_object_assign(void* target, int32_t p) {
     return;
   }
   if (p_sizemap_get(p) == p_kind_struct) {
-    // Another object's member buffer: copied, as far as that object is large.
-    if (p_member_buffer_size(p) < object->size()) {
+    // Another object's member buffer: copied, as far as that object is large and as far as
+    // the block this object shows reaches (it may show a smaller area).
+    const int64_t room = p_area_room(object->data());
+    if (p_member_buffer_size(p) < object->size() || (room >= 0 && room < object->size())) {
       p_error(kTooSmall, "[Unbekannt]");
       return;
     }

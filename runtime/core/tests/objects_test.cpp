@@ -263,6 +263,29 @@ TEST_F(Objects, CopyFromASmallerObjectsBufferRaises) {
   delete large;
 }
 
+TEST_F(Objects, CopyIntoAnObjectShowingASmallerBlockRaises) {
+  p_declare_structs("rec;d1,d2;", 1);
+  p_object_base* source = new p_object<0>();
+  source->set_double(2, 3.0);
+  p_object_base* target = new p_object<0>();
+  p_register_object(target);
+  p_area_cell block = 0;
+  p_area_dim(&block, 4);
+  p_object_assign(target, static_cast<int32_t>(block));  // shows the 4-byte block
+  ASSERT_EQ(target->data(), p_addr_from32(static_cast<int32_t>(block)));
+  p_object_assign(target, p_addr32(source->member_buffer()));
+  EXPECT_EQ(p_last_error_code(), 276);
+  EXPECT_EQ(p_area_room(target->data()), 4);  // the block itself is untouched and still known
+  // Showing its own buffer again (another object's buffer of the same size is copied).
+  target->point_at(target->member_buffer());
+  p_object_assign(target, p_addr32(source->member_buffer()));
+  EXPECT_EQ(p_last_error_code(), 0);
+  EXPECT_EQ(target->get_double(2), 3.0);
+  p_area_dispose(&block);
+  delete source;
+  delete target;
+}
+
 // --- method calls -------------------------------------------------------------------------------
 
 int handler_count = -99;
