@@ -1,7 +1,7 @@
 // end_child: a program on the host that ends in the way its first argument names; the test
 // host_ends runs it and checks the exit code (and closes the boxes it raises).
 //   end5, return, gui-end, close-busy, close-by-parent, bind-missing, error-gui, warning-cancel,
-//   warning-ok, fastmode-end, startup-fail
+//   warning-ok, fastmode-end, startup-fail, cls-first
 #include <windows.h>
 
 #include <cstring>
@@ -71,6 +71,20 @@ void child_program() {
   } else if (m == "warning-ok") {
     p_warning(223, nullptr);
     p_end_program(4);
+  } else if (m == "cls-first") {
+    // Clearing before any window exists makes one of 640 x 480, centred, and clears it white:
+    // exit code 11 when it did, 12 otherwise.
+    p_cls();
+    RECT r = {};
+    HWND main = p_main_window_handle();
+    GetWindowRect(main, &r);
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    bool placed = main && r.left == (sw - 640) / 2 && r.top == (sh - 480) / 2 && r.right - r.left == 640 &&
+                  r.bottom - r.top == 480;
+    HDC dc = GetDC(main);
+    bool white = GetPixel(dc, 10, 10) == RGB(255, 255, 255);
+    ReleaseDC(main, dc);
+    p_end_program(placed && white ? 11 : 12);
   } else if (m == "fastmode-end") {
     p_set_fastmode(1);
     int32_t ms = 1;

@@ -1,7 +1,8 @@
 // The ways a program on the host ends, each in a child program (end_child): the exit code of the
 // program's own end from either thread, of a procedure that returns, of the window closed through
 // the system (also while the program thread is busy), of fatal run-time errors after their boxes
-// (closed here by caption), of a cancelled warning, of fast mode at the end, of a start-up failure.
+// (closed here by caption), of a cancelled warning, of fast mode at the end, of a start-up failure;
+// and a first-window check that only a fresh process can make (clearing before any window).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -84,6 +85,7 @@ TEST(Ends, EachWayEndsWithItsExitCode) {
       {"warning-ok", {{"Negative Fenstergr\xF6\xDF" "e!", IDOK, box_text}}, false, 4},
       {"fastmode-end", {}, false, 6},
       {"startup-fail", {}, false, 1},
+      {"cls-first", {}, false, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
