@@ -90,7 +90,8 @@ void* p_low_alloc_region(size_t size) {
 
 void* p_low_alloc(size_t size) {
   void* block = std::malloc(size ? size : 1);
-  if (!block || p_addr_fits32(block)) return block;
+  // Compared as a number: GCC 12 at -O0 takes a pointer argument for a read of the block.
+  if (!block || reinterpret_cast<uintptr_t>(block) <= P_ADDR32_LIMIT) return block;
   std::free(block);
   return p_low_alloc_region(size);
 }
