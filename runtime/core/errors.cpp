@@ -27,7 +27,7 @@ p_string& logfile_cell() {
 int fastmode_cell = 0;
 int standin_fastmode_get() { return fastmode_cell; }
 void standin_fastmode_set(int on) { fastmode_cell = on ? 1 : 0; }
-const p_fastmode_hooks kStandinFastmode = {standin_fastmode_get, standin_fastmode_set};
+constexpr p_fastmode_hooks kStandinFastmode = {standin_fastmode_get, standin_fastmode_set};
 p_fastmode_hooks fastmode = kStandinFastmode;
 
 // --- program path ------------------------------------------------------------------------------
