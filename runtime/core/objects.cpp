@@ -187,14 +187,7 @@ p_object_base* p_call_object_method(p_object_base* object, const p_method_fn* ha
   const p_method_fn handler = handlers ? handlers[object->class_index()] : nullptr;
   if (!handler) return object;
   if (count != 0) p_enter_proc_args();
-  if (count > 0) {
-    if (count > P_MAX_ARGS) count = P_MAX_ARGS;
-    for (int i = 1; i <= count; ++i) p_current_frame[i] = *args[i - 1];
-  } else {
-    count = -count;
-  }
-  p_param_count = count;
-  if (count == 0) p_enter_proc();
+  count = p_proc_enter(count, args);
   p_push_long(p_current_object);
   p_current_object = cell;
   {
