@@ -21,48 +21,14 @@ bool dialog_command(HWND, WPARAM wparam, LPARAM lparam) {
   }
   if (lparam == 0) {
     if ((wparam & 0xFF) == 2) {
-      SetFocus(nullptr);
-      p_cell_set(p_input_cells.key, 2);
-      p_cell_set(p_input_cells.menu_item, -2);
-      p_pulse(g_events.any);
-      p_pulse(g_events.keyboard);
+      p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int32_t>(wparam));
       p_pulse(g_events.any);
     }
     return false;
   }
-  switch (notification) {
-    case 0:
-      p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
-      p_cell_set(p_input_cells.key, 255);
-      SetFocus(control);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      p_pulse(g_events.keyboard);
-      Sleep(0);
-      return false;
-    case 1: case 9: case 10:
-      p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      p_cell_set(p_input_cells.key, 1);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      p_pulse(g_events.keyboard);
-      return false;
-    case 2:
-      p_cell_set(p_input_cells.key, 3);
-      p_pulse(g_events.any);
-      p_pulse(g_events.keyboard);
-      return false;
-    default:
-      if (notification == 0x100 || notification == 0x300) p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      if (p_get_messagemode() != 0) {
-        p_pulse(g_events.any);
-        p_pulse(g_events.command);
-      }
-      return true;
-  }
+  return !p_window_control_command(control, notification, true);
 }
 
 void clear_after_unchanged_move() {

@@ -85,11 +85,7 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   }
   if (lparam == 0) {
     if (key_mode && (wparam & 0xFF) == 2 && notification == 0) {
-      SetFocus(nullptr);
-      p_cell_set(p_input_cells.key, 2);
-      p_cell_set(p_input_cells.menu_item, -2);
-      p_pulse(g_events.any);
-      p_pulse(g_events.keyboard);
+      p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(id));
       p_pulse(g_events.any);
@@ -97,37 +93,8 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     return 0;
   }
-  switch (notification) {
-    case 0:
-      p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
-      p_cell_set(p_input_cells.key, 255);
-      SetFocus(control);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      if (key_mode) p_pulse(g_events.keyboard);
-      Sleep(0);
-      return 0;
-    case 1: case 9: case 10:
-      p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      if (key_mode) p_cell_set(p_input_cells.key, 1);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      if (key_mode) p_pulse(g_events.keyboard);
-      return 0;
-    case 2:
-      p_cell_set(p_input_cells.key, 3);
-      p_pulse(g_events.any);
-      p_pulse(g_events.keyboard);
-      return 0;
-    default:
-      if (notification == 0x100 || notification == 0x300) p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      if (p_get_messagemode() != 0 || !key_mode) {
-        p_pulse(g_events.any);
-        p_pulse(g_events.command);
-      }
-      return DefWindowProcA(window, message, wparam, lparam);
-  }
+  if (p_window_control_command(control, notification, key_mode)) return 0;
+  return DefWindowProcA(window, message, wparam, lparam);
 }
 
 }  // namespace

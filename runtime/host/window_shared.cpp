@@ -133,3 +133,45 @@ void p_window_report_close(HWND window) {
   p_pulse(g_events.keyboard);
   p_pulse(g_events.any);
 }
+
+void p_window_command_escape() {
+  SetFocus(nullptr);
+  p_cell_set(p_input_cells.key, 2);
+  p_cell_set(p_input_cells.menu_item, -2);
+  p_pulse(g_events.any);
+  p_pulse(g_events.keyboard);
+}
+
+bool p_window_control_command(HWND control, int notification, bool key_mode) {
+  switch (notification) {
+    case 0:
+      p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
+      p_cell_set(p_input_cells.key, 255);
+      SetFocus(control);
+      p_pulse(g_events.any);
+      p_pulse(g_events.command);
+      if (key_mode) p_pulse(g_events.keyboard);
+      Sleep(0);
+      return true;
+    case 1: case 9: case 10:
+      p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      if (key_mode) p_cell_set(p_input_cells.key, 1);
+      p_pulse(g_events.any);
+      p_pulse(g_events.command);
+      if (key_mode) p_pulse(g_events.keyboard);
+      return true;
+    case 2:
+      p_cell_set(p_input_cells.key, 3);
+      p_pulse(g_events.any);
+      p_pulse(g_events.keyboard);
+      return true;
+    default:
+      if (notification == 0x100 || notification == 0x300) p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      if (p_get_messagemode() != 0 || !key_mode) {
+        p_pulse(g_events.any);
+        p_pulse(g_events.command);
+      }
+      return false;
+  }
+}

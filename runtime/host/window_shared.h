@@ -27,3 +27,8 @@ void p_window_parent_notify(WPARAM wparam, bool main);
 bool p_window_close_question(HWND window);
 // Key 2 and menu item -2 after close or cancel.
 void p_window_report_close(HWND window);
+// WM_COMMAND without a control for Escape: no focus, key 2 and menu item -2.
+void p_window_command_escape();
+// WM_COMMAND from a control (lparam its handle): focus, key and click, and the events;
+// key_mode: the keyboard takes part. False for a notification the procedure hands on.
+bool p_window_control_command(HWND control, int notification, bool key_mode);
