@@ -10,14 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
-
-#if defined(__i386__)
-#define CALLEE_CLEANS __attribute__((stdcall))
-#define CALLER_CLEANS __attribute__((cdecl))
-#else
-#define CALLEE_CLEANS
-#define CALLER_CLEANS
-#endif
+#include "support/calling_conventions.h"
 
 namespace {
 

@@ -11,16 +11,11 @@
 #include "core/errors.h"
 #include "core/sysvars.h"
 #include "host/host.h"
+#include "support/calling_conventions.h"
 
 namespace {
 
 std::string g_mode;
-
-#if defined(__i386__)
-#define CALLEE_CLEANS __attribute__((stdcall))
-#else
-#define CALLEE_CLEANS
-#endif
 
 int32_t CALLEE_CLEANS end_on_gui_thread() {
   p_end_program(7);  // on the GUI thread: returns after posting the quit

@@ -16,6 +16,7 @@
 #include "core/sysvars.h"
 #include "host/host.h"
 #include "host/host_state.h"
+#include "support/calling_conventions.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ std::string g_command_line_before;
 // ---- DLL-call targets: they record their arguments and the thread that ran them.
 std::vector<int32_t> seen;
 DWORD seen_thread = 0;
-
-#if defined(__i386__)
-#define CALLEE_CLEANS __attribute__((stdcall))
-#define CALLER_CLEANS __attribute__((cdecl))
-#else
-#define CALLEE_CLEANS
-#define CALLER_CLEANS
-#endif
 
 int32_t CALLEE_CLEANS std0() { seen = {}; seen_thread = GetCurrentThreadId(); return 11; }
 int32_t CALLER_CLEANS cdecl0() { seen = {}; seen_thread = GetCurrentThreadId(); return 12; }
