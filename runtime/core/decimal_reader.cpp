@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/float_digits.h"
 #include "core/numtext.h"
 #include "core/u128.h"
 
@@ -80,12 +81,8 @@ double store_double(exact v, bool negative) {
 
 // A finite, non-negative double as p * 2^e.
 exact from_double(double x) {
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
-  if (field == 0) return {{0, fraction}, -1074};
-  return {{0, fraction | (uint64_t(1) << 52)}, field - 1075};
+  const p_binary_double b = p_split_double(x);
+  return {{0, b.m}, b.e};
 }
 
 bool is_inf_or_zero(double x) {

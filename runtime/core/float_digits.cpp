@@ -92,19 +92,7 @@ void big_sub(big& a, const big& b) {
 
 // --- the double as m * 2^e -------------------------------------------------------------------
 
-struct binary {
-  uint64_t m;
-  int e;
-};
-
-binary split(double x) {
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
-  if (field == 0) return {fraction, -1074};
-  return {fraction | (uint64_t(1) << 52), field - 1075};
-}
+using binary = p_binary_double;
 
 // Sign of |x| - 10^k, exactly.
 int compare_pow10(const binary& b, int k) {
@@ -140,7 +128,7 @@ void emit(uint64_t q, int32_t places, int32_t fraction, p_fixed_digits* out) {
 }  // namespace
 
 int32_t p_decimal_exponent(double x) {
-  const binary b = split(x);
+  const binary b = p_split_double(x);
   // log10 only guesses; the comparisons decide.
   int k = static_cast<int>(std::floor(std::log10(std::fabs(x))));
   while (compare_pow10(b, k) < 0) --k;
@@ -150,7 +138,7 @@ int32_t p_decimal_exponent(double x) {
 
 p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction) {
   p_fixed_digits out{std::string(), -fraction};
-  const binary b = split(x);
+  const binary b = p_split_double(x);
   if (b.m == 0) return out;
   const int32_t exponent = p_decimal_exponent(x);
   // Round at `places` digits after the point: the fraction asked for, or 19 significant digits.
@@ -184,7 +172,7 @@ p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction) {
 
 bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
   if (fraction < 0 || fraction > 19) return false;
-  const binary b = split(x);
+  const binary b = p_split_double(x);
   if (b.m == 0) {
     out->digits.clear();
     out->decpt = -fraction;
@@ -214,4 +202,13 @@ bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
   out->digits.clear();
   emit(q, places, fraction, out);
   return true;
+}
+
+p_binary_double p_split_double(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+  if (field == 0) return {fraction, -1074};
+  return {fraction | (uint64_t(1) << 52), field - 1075};
 }

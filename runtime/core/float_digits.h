@@ -19,3 +19,10 @@ bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out);
 
 // Number of digits of |x| before the point: k with 10^(k-1) <= |x| < 10^k (x finite, not 0).
 int32_t p_decimal_exponent(double x);
+
+// |x| (finite) exactly as m * 2^e: m below 2^53, e -1074 for subnormals and zero.
+struct p_binary_double {
+  uint64_t m;
+  int e;
+};
+p_binary_double p_split_double(double x);
