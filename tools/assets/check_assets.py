@@ -111,6 +111,17 @@ def check_picture(c, path, name):
     return img
 
 
+def checked_pictures(c, folder, names):
+    """Yields (name, picture) for each of names that is in folder and passes check_picture."""
+    for name in names:
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path):
+            continue
+        img = check_picture(c, path, name)
+        if img is not None:
+            yield name, img
+
+
 def alpha_of(img):
     if img.mode == "RGBA":
         return np.asarray(img)[..., 3]
@@ -120,13 +131,7 @@ def alpha_of(img):
 def check_textures(c, tex):
     for name in TEXTURES:
         c.check(os.path.isfile(os.path.join(tex, name)), "missing texture " + name)
-    for name in OPAQUE + FACES:
-        path = os.path.join(tex, name)
-        if not os.path.isfile(path):
-            continue
-        img = check_picture(c, path, name)
-        if img is None:
-            continue
+    for name, img in checked_pictures(c, tex, OPAQUE + FACES):
         a = alpha_of(img)
         c.check(a.min() == 255, "%s must be fully opaque (lowest alpha %d)" % (name, a.min()))
         rgbv = np.asarray(img.convert("RGB"), float)
@@ -143,13 +148,7 @@ def check_textures(c, tex):
     if len(faces) == 20:
         worst = min(np.abs(faces[i] - faces[j]).mean() for i in range(20) for j in range(i + 1, 20))
         c.check(worst > 6.0, "two card faces look almost the same (mean difference %.1f)" % worst)
-    for name in GLYPHS + SHADOWS + ORNAMENT:
-        path = os.path.join(tex, name)
-        if not os.path.isfile(path):
-            continue
-        img = check_picture(c, path, name)
-        if img is None:
-            continue
+    for name, img in checked_pictures(c, tex, GLYPHS + SHADOWS + ORNAMENT):
         if not c.check(img.mode == "RGBA", "%s needs an alpha channel" % name):
             continue
         arr = np.asarray(img).astype(int)
