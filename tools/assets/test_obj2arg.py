@@ -23,15 +23,7 @@ Kd 1 0 0
 
 
 def convert(obj_text, mtl_text=MTL):
-    with tempfile.TemporaryDirectory() as tmp:
-        with open(os.path.join(tmp, "m.obj"), "w", newline="\n") as f:
-            f.write(obj_text)
-        with open(os.path.join(tmp, "m.mtl"), "w", newline="\n") as f:
-            f.write(mtl_text)
-        out = os.path.join(tmp, "m.3arg")
-        obj2arg.write_arg(obj2arg.read_obj(os.path.join(tmp, "m.obj")), out)
-        with open(out, "rb") as f:
-            return f.read()
+    return convert_files(obj_text, {"m.mtl": mtl_text})
 
 
 class Layout(unittest.TestCase):
