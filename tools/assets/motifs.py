@@ -115,24 +115,17 @@ def bell(m):
 
 def snowflake(m):
     c = (0.5, 0.5)
-    for k in range(6):
-        a = math.radians(90 + 60 * k)
-        end = (c[0] + 0.38 * math.cos(a), c[1] - 0.38 * math.sin(a))
-        m.line([c, end], "#1f5fb8", 0.06)
-        for f, L in ((0.5, 0.13), (0.78, 0.09)):
-            base = (c[0] + 0.38 * f * math.cos(a), c[1] - 0.38 * f * math.sin(a))
-            for s in (-1, 1):
-                b = a + s * math.radians(45)
-                m.line([base, (base[0] + L * math.cos(b), base[1] - L * math.sin(b))], "#1f5fb8", 0.05)
-    for k in range(6):
-        a = math.radians(90 + 60 * k)
-        end = (c[0] + 0.38 * math.cos(a), c[1] - 0.38 * math.sin(a))
-        m.line([c, end], "#8fd0ff", 0.025)
-        for f, L in ((0.5, 0.13), (0.78, 0.09)):
-            base = (c[0] + 0.38 * f * math.cos(a), c[1] - 0.38 * f * math.sin(a))
-            for s in (-1, 1):
-                b = a + s * math.radians(45)
-                m.line([base, (base[0] + L * math.cos(b), base[1] - L * math.sin(b))], "#8fd0ff", 0.02)
+    # the six arms twice: a dark outline, then the light strokes over it
+    for colour, arm, twig in (("#1f5fb8", 0.06, 0.05), ("#8fd0ff", 0.025, 0.02)):
+        for k in range(6):
+            a = math.radians(90 + 60 * k)
+            end = (c[0] + 0.38 * math.cos(a), c[1] - 0.38 * math.sin(a))
+            m.line([c, end], colour, arm)
+            for f, L in ((0.5, 0.13), (0.78, 0.09)):
+                base = (c[0] + 0.38 * f * math.cos(a), c[1] - 0.38 * f * math.sin(a))
+                for s in (-1, 1):
+                    b = a + s * math.radians(45)
+                    m.line([base, (base[0] + L * math.cos(b), base[1] - L * math.sin(b))], colour, twig)
     m.poly([(0.5 + 0.09 * math.cos(math.radians(30 + 60 * k)), 0.5 + 0.09 * math.sin(math.radians(30 + 60 * k)))
             for k in range(6)], "#ffffff", "#1f5fb8", 0.02)
 
