@@ -101,11 +101,7 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       return 0;
     }
     case WM_SIZE:
-      if (wparam <= 2) {
-        p_cell_set(p_input_cells.key, 4);
-        p_pulse(g_events.keyboard);
-        p_pulse(g_events.any);
-      }
+      p_window_report_size(wparam);
       return DefWindowProcA(window, message, wparam, lparam);
     case WM_ACTIVATE:
       p_cell_set(p_input_cells.active_dialog, wparam ? p_handle_cell(window) : 0);

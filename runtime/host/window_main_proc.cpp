@@ -106,11 +106,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_CREATE: on_create(window); return 0;
     case WM_DESTROY: on_destroy(); return 0;
     case WM_SIZE:
-      if (wparam <= 2) {
-        p_cell_set(p_input_cells.key, 4);
-        p_pulse(g_events.keyboard);
-        p_pulse(g_events.any);
-      }
+      p_window_report_size(wparam);
       return default_proc(window, message, wparam, lparam);
     case WM_ACTIVATE:
       if (g_window.key_mode_copy) {

@@ -134,6 +134,14 @@ void p_window_report_close(HWND window) {
   p_pulse(g_events.any);
 }
 
+void p_window_report_size(WPARAM wparam) {
+  if (wparam <= 2) {
+    p_cell_set(p_input_cells.key, 4);
+    p_pulse(g_events.keyboard);
+    p_pulse(g_events.any);
+  }
+}
+
 void p_window_command_escape() {
   SetFocus(nullptr);
   p_cell_set(p_input_cells.key, 2);

@@ -1,5 +1,5 @@
-// window_shared: what the three window procedures of the family share: the first step
-// (user messages, publishing), notifications, scroll bars, Return navigation, user events.
+// window_shared: what the three window procedures share: the first step (user messages, publishing),
+// notifications, commands, size changes, scroll bars, Return navigation, user events.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +27,8 @@ void p_window_parent_notify(WPARAM wparam, bool main);
 bool p_window_close_question(HWND window);
 // Key 2 and menu item -2 after close or cancel.
 void p_window_report_close(HWND window);
+// WM_SIZE: key 4 when the window was restored, minimised or maximised.
+void p_window_report_size(WPARAM wparam);
 // WM_COMMAND without a control for Escape: no focus, key 2 and menu item -2.
 void p_window_command_escape();
 // WM_COMMAND from a control (lparam its handle): focus, key and click, and the events;
