@@ -31,16 +31,6 @@ bool dialog_command(HWND, WPARAM wparam, LPARAM lparam) {
   return !p_window_control_command(control, notification, true);
 }
 
-void clear_after_unchanged_move() {
-  if (!p_input_cells.painted) return;
-  p_cell_set(p_input_cells.menu_item, 0);
-  p_cell_set(p_input_cells.tab_changing, 0);
-  p_cell_set(p_input_cells.virtual_key, 0);
-  p_cell_set(p_input_cells.mouse_x, 0);
-  p_cell_set(p_input_cells.mouse_y, 0);
-  p_set(g_events.any);
-}
-
 std::map<HWND, LONG_PTR>& subclass_map() {
   static std::map<HWND, LONG_PTR> map;
   return map;
@@ -81,7 +71,7 @@ INT_PTR CALLBACK p_dialog_wndproc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_ENTERSIZEMOVE: p_suspend_program_thread(); return FALSE;
     case WM_EXITSIZEMOVE:
       p_resume_program_thread();
-      clear_after_unchanged_move();
+      p_window_clear_after_move();
       return FALSE;
     case WM_USER: p_window_return_key(dialog, true); return FALSE;
     case 0xFFFF: p_window_user_event(wparam, lparam); return FALSE;
@@ -133,17 +123,14 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       return 0;
     case WM_EXITSIZEMOVE: {
       p_resume_program_thread();
-      RECT now;
-      GetWindowRect(window, &now);
-      const RECT& was = g_window.saved_dialog_rect;
-      if (now.right - now.left != was.right - was.left || now.bottom - now.top != was.bottom - was.top) {
+      if (p_window_size_changed(window, g_window.saved_dialog_rect)) {
         p_cell_set(p_input_cells.key, 4);
         p_cell_set(p_input_cells.last_message, 160);
         p_set(g_events.any);
         p_set(g_events.keyboard);
         Sleep(0);
       } else {
-        clear_after_unchanged_move();
+        p_window_clear_after_move();
       }
       return DefWindowProcA(window, message, wparam, lparam);
     }

@@ -210,21 +210,13 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       return default_proc(window, message, wparam, lparam);
     case WM_EXITSIZEMOVE: {
       p_resume_program_thread();
-      RECT now;
-      GetWindowRect(window, &now);
-      const RECT& was = g_window.saved_main_rect;
-      if (now.right - now.left != was.right - was.left || now.bottom - now.top != was.bottom - was.top) {
+      if (p_window_size_changed(window, g_window.saved_main_rect)) {
         p_cell_set(p_input_cells.key, 4);
         p_set(g_events.keyboard);
         p_set(g_events.any);
         Sleep(0);
-      } else if (p_input_cells.painted) {
-        p_cell_set(p_input_cells.menu_item, 0);
-        p_cell_set(p_input_cells.tab_changing, 0);
-        p_cell_set(p_input_cells.virtual_key, 0);
-        p_cell_set(p_input_cells.mouse_x, 0);
-        p_cell_set(p_input_cells.mouse_y, 0);
-        p_set(g_events.any);
+      } else {
+        p_window_clear_after_move();
       }
       return default_proc(window, message, wparam, lparam);
     }

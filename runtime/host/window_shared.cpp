@@ -142,6 +142,22 @@ void p_window_report_size(WPARAM wparam) {
   }
 }
 
+bool p_window_size_changed(HWND window, const RECT& was) {
+  RECT now;
+  GetWindowRect(window, &now);
+  return now.right - now.left != was.right - was.left || now.bottom - now.top != was.bottom - was.top;
+}
+
+void p_window_clear_after_move() {
+  if (!p_input_cells.painted) return;
+  p_cell_set(p_input_cells.menu_item, 0);
+  p_cell_set(p_input_cells.tab_changing, 0);
+  p_cell_set(p_input_cells.virtual_key, 0);
+  p_cell_set(p_input_cells.mouse_x, 0);
+  p_cell_set(p_input_cells.mouse_y, 0);
+  p_set(g_events.any);
+}
+
 void p_window_command_escape() {
   SetFocus(nullptr);
   p_cell_set(p_input_cells.key, 2);

@@ -29,6 +29,10 @@ bool p_window_close_question(HWND window);
 void p_window_report_close(HWND window);
 // WM_SIZE: key 4 when the window was restored, minimised or maximised.
 void p_window_report_size(WPARAM wparam);
+// WM_EXITSIZEMOVE: whether the window's size differs from `was` (its rectangle at the start).
+bool p_window_size_changed(HWND window, const RECT& was);
+// WM_EXITSIZEMOVE without a size change: once painted, the input cells a move leaves stale are cleared.
+void p_window_clear_after_move();
 // WM_COMMAND without a control for Escape: no focus, key 2 and menu item -2.
 void p_window_command_escape();
 // WM_COMMAND from a control (lparam its handle): focus, key and click, and the events;
