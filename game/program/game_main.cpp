@@ -1,10 +1,12 @@
-// main: the game's main procedure until the game program exists: it does what the game's start
-// does with the runtime (handshake, DLL bindings, the full-screen window "Zelmora", icon and
-// cursor) and then waits, paced by Sleep bound as "SleepW", for Escape or the window's close.
+// game_main: a stand-in for the game's main program until it is written: it does what the
+// game's start does with the runtime (handshake, DLL bindings, the full-screen window
+// "Zelmora", icon and cursor) and then waits, paced by Sleep bound as "SleepW", for Escape or
+// the window's close.
+#include "program/game_main.h"
+
 #include <windows.h>
 
-#include "core/dll_call.h"
-#include "runtime.h"
+#include "program/procedure.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ void draw_title(HWND window, int32_t width, int32_t height) {
 
 }  // namespace
 
-void p_program_main() {
+p_variant* gameMain(p_variant* result, int count, ...) {
+  GAME_PROCEDURE_ENTER(count);
   p_program_handshake();
 
   // The game binds its pacing sleep under the alias "SleepW" and calls it through call_proc.
@@ -59,4 +62,5 @@ void p_program_main() {
   }
   p_free_library(kernel);
   p_end_program(0);
+  return procedureResult(result, 0);
 }

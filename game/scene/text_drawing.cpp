@@ -1,0 +1,11 @@
+// text_drawing: stand-in bodies until the module is written.
+#include "scene/text_drawing.h"
+
+#include "program/game_state.h"
+#include "program/procedure.h"
+
+p_variant* printText(p_variant* result, int count, ...) {
+  GAME_PROCEDURE_ENTER(count);
+  return procedureResult(result, 0);
+}
+
