@@ -5,3 +5,7 @@
 
 // The 3D set-up at start. Result 0.
 p_variant* initScene(p_variant* result, int count, ...);
+
+// The rendering context on the main window and the drawing state every frame relies on:
+// "Init" (black, lighting on), centred primitives, back faces culled, alpha blending.
+void initDrawingState();
