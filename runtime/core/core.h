@@ -14,6 +14,7 @@
 #include "core/sysvars.h"
 #include "core/datetime.h"
 #include "core/random.h"
+#include "core/ticks.h"
 #include "core/params.h"
 #include "core/builtins.h"
 #include "core/files.h"

@@ -40,6 +40,12 @@ void p_dll_set_host_hooks(const p_dll_host_hooks* hooks);  // copied; null: call
 // Binding by name. Keys are lower-cased when bound; an empty alias binds under the name.
 // Missing export: error 248 with the name, result 0.
 uintptr_t p_import_function(uintptr_t module, const p_string& name, const p_string& alias);
+// Binds a function of the calling program under alias (lower-cased, as above) in place of a DLL
+// export, so that p_find_import and the callers table reach it like a bound one (a test binds
+// stand-ins for "getbutton", "sleepw", ... this way). The function takes int32_t arguments and
+// uses the convention the callers table calls with (callee cleans, WINAPI, unless `callconv`
+// chose the other). A null function binds nothing and gives 0. Returns the address.
+uintptr_t p_import_address(const p_string& alias, const void* function);
 // Bound address of key (not lower-cased); unknown: error 101 with the key, result 0.
 uintptr_t p_find_import(const char* key);
 // Export of an already loaded module; none: error 248 with the name, result 0.

@@ -17,6 +17,14 @@ std::map<std::string, uintptr_t>& import_map() {
   return map;
 }
 
+// Enters address under the lower-cased key; a key bound before is bound anew.
+uintptr_t bind(const p_string& key_source, uintptr_t address) {
+  std::string key(key_source.c_str(), static_cast<size_t>(key_source.length));
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  import_map()[key] = address;
+  return address;
+}
+
 }  // namespace
 
 uintptr_t p_import_function(uintptr_t module, const p_string& name, const p_string& alias) {
@@ -25,12 +33,12 @@ uintptr_t p_import_function(uintptr_t module, const p_string& name, const p_stri
     p_error(248, name.c_str());
     return 0;
   }
-  const p_string& key_source = alias.empty() ? name : alias;
-  std::string key(key_source.c_str(), static_cast<size_t>(key_source.length));
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  uintptr_t value = reinterpret_cast<uintptr_t>(address);
-  import_map()[key] = value;
-  return value;
+  return bind(alias.empty() ? name : alias, reinterpret_cast<uintptr_t>(address));
+}
+
+uintptr_t p_import_address(const p_string& alias, const void* function) {
+  if (!function) return 0;
+  return bind(alias, reinterpret_cast<uintptr_t>(function));
 }
 
 uintptr_t p_find_import(const char* key) {

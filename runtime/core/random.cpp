@@ -2,9 +2,9 @@
 // and the Rnd/Randomize built-ins on top of it.
 #include "core/random.h"
 
-#include <windows.h>
-
 #include <cstdlib>
+
+#include "core/ticks.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void p_seed_random(int32_t seed) {
   std::srand(static_cast<unsigned>(seed));
 }
 
-void p_randomize() { p_seed_random(static_cast<int32_t>(GetTickCount())); }
+void p_randomize() { p_seed_random(static_cast<int32_t>(p_tick_count())); }
 
 int32_t p_rnd(int32_t n) {
   if (n == 0) return 0;

@@ -8,7 +8,7 @@ extern int32_t p_randseed;
 
 // Seeds both generators (this one and the C library's srand) and keeps the seed in p_randseed.
 void p_seed_random(int32_t seed);
-// p_seed_random(GetTickCount()).
+// p_seed_random(the tick count, core/ticks.h).
 void p_randomize();
 // A number from 0 to n-1 (n taken unsigned); 0 for n = 0, which does not advance the generator.
 int32_t p_rnd(int32_t n);

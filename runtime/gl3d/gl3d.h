@@ -4,6 +4,7 @@
 
 #include "gl3d/gl_command.h"
 #include "gl3d/gl_byname.h"
+#include "gl3d/gl_backend.h"
 #include "gl3d/gl_state.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_primitives.h"

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdarg>
 #include <cstring>
 
 #include "core/address32.h"
@@ -79,35 +78,22 @@ bool returns_address(void* fn) {
 
 }  // namespace
 
-void* p_gl_resolve(const p_string& name) {
-  const library lib = library_for(name.c_str());
+void* p_gl_look_up(const char* name) {
+  const library lib = library_for(name);
   if (lib == library::none) {
-    p_error(248, name.c_str());
+    p_error(248, name);
     return nullptr;
   }
-  return look_up(lib, name.c_str());
+  return look_up(lib, name);
 }
 
-void* p_gl_resolve(const char* name) { return p_gl_resolve(p_string(name)); }
-
-p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_variant* const* values) {
+p_variant* p_gl_call_values(p_variant* result, void* function, int argc, const p_variant* const* values) {
   const uintptr_t r = function ? call_with_values(function, argc, values) : 0;
   // A number result is the register's low 32 bits; an address must fit the integer cell whole.
   const int32_t cell = returns_address(function) ? p_addr32(reinterpret_cast<void*>(r))
                                                  : static_cast<int32_t>(static_cast<uint32_t>(r));
   p_variant_set_int(*result, cell);
   return result;
-}
-
-p_variant* p_gl_call(p_variant* result, void* function, int argc, ...) {
-  if (argc < 0) argc = 0;
-  if (argc > P_GL_THUNK_MAX_ARGS) argc = P_GL_THUNK_MAX_ARGS;
-  const p_variant* values[P_GL_THUNK_MAX_ARGS] = {};
-  va_list ap;
-  va_start(ap, argc);
-  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
-  va_end(ap);
-  return p_gl_call_v(result, function, argc, values);
 }
 
 bool p_gl_call_by_name(p_variant* result, const char* name, int argc, const p_variant* const* values) {
@@ -119,6 +105,6 @@ bool p_gl_call_by_name(p_variant* result, const char* name, int argc, const p_va
     p_variant_set_int(*result, 0);
     return true;
   }
-  p_gl_call_v(result, fn, argc, values);
+  p_gl_call_values(result, fn, argc, values);
   return true;
 }

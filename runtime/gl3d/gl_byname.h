@@ -1,5 +1,6 @@
 // gl_byname: calling any OpenGL, GLU or WGL function by its name with runtime values, and the
-// two operations generated code uses with its per-name address cells.
+// two operations generated code uses with its per-name address cells. The public operations
+// go through the installed backend (gl_backend.h).
 #pragma once
 #include <cstdint>
 
@@ -28,6 +29,10 @@ p_variant p_gl_invoke(void* function, const V&... values) {
   p_gl_call_v(&result, function, static_cast<int>(sizeof...(V)), args);
   return result;
 }
+
+// The real look-up and call behind p_gl_resolve and p_gl_call_v (gl_backend.h).
+void* p_gl_look_up(const char* name);
+p_variant* p_gl_call_values(p_variant* result, void* function, int argc, const p_variant* const* values);
 
 // The dispatcher's path for names outside its table that start with "glu", "gl" or "wgl"
 // (prefixes compared with case). Returns false for any other name. For such a name: looks it

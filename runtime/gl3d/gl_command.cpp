@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdarg>
 #include <cstring>
 
 #include "core/address32.h"
@@ -230,8 +229,8 @@ int p_gl_find_row(const char* name) {
   return 0;
 }
 
-p_variant* p_gl_command_v(p_variant* result, const p_string& name, int argc,
-                          const p_variant* const* values) {
+p_variant* p_gl_dispatch(p_variant* result, const p_string& name, int argc,
+                         const p_variant* const* values) {
   if (argc < 0) argc = 0;
   if (argc > P_GL_MAX_ARGS) argc = P_GL_MAX_ARGS;  // more are cut: the block has 31 slots
   const char* text = name.c_str();  // up to the first zero byte
@@ -257,15 +256,4 @@ p_variant* p_gl_command_v(p_variant* result, const p_string& name, int argc,
   p_error(263, p_upper(p_string(text)).c_str());
   p_variant_set_int(*result, 0);
   return result;
-}
-
-p_variant* p_gl_command(p_variant* result, const p_string* name, int argc, ...) {
-  if (argc < 0) argc = 0;
-  if (argc > P_GL_MAX_ARGS) argc = P_GL_MAX_ARGS;
-  const p_variant* values[P_GL_MAX_ARGS] = {};
-  va_list ap;
-  va_start(ap, argc);
-  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
-  va_end(ap);
-  return p_gl_command_v(result, *name, argc, values);
 }

@@ -7,9 +7,15 @@
 
 // result receives the return value; name is the sub-command; argc values follow (pointers to
 // p_variant, owned by the caller). At most 31 values are taken: more are cut. Returns result.
+// Both go through the installed backend (gl_backend.h), the real layer unless a test put
+// another in its place.
 p_variant* p_gl_command(p_variant* result, const p_string* name, int argc, ...);
 p_variant* p_gl_command_v(p_variant* result, const p_string& name, int argc,
                           const p_variant* const* values);
+
+// The real command: the table below, the by-name path, the extension table, error 263.
+p_variant* p_gl_dispatch(p_variant* result, const p_string& name, int argc,
+                         const p_variant* const* values);
 
 // Row flags of the sub-command table.
 constexpr unsigned P_GL_ROW_SETUP = 1;  // S: requires "init" (error 400 otherwise)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/ticks.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_primitives.h"
 #include "gl3d/gl_state.h"
@@ -182,9 +183,9 @@ void p_gl_draw_sprite(uint8_t* r) {
     draw_shape(kind, r);
 
   // Motion: the clock starts at the first draw.
-  if (get_l(r, o::last_tick) == 0) put_l(r, o::last_tick, static_cast<int32_t>(GetTickCount()));
-  move(r, GetTickCount());
-  put_l(r, o::last_tick, static_cast<int32_t>(GetTickCount()));
+  if (get_l(r, o::last_tick) == 0) put_l(r, o::last_tick, static_cast<int32_t>(p_tick_count()));
+  move(r, p_tick_count());
+  put_l(r, o::last_tick, static_cast<int32_t>(p_tick_count()));
 
   glPopMatrix();
   glPopAttrib();

@@ -1,5 +1,6 @@
 // DLL calls by name without the host: the thunks with 0, 3 and 32 arguments in both conventions
-// (results and argument order), the name map (lower-cased keys, aliases, rebinding, unknown keys),
+// (results and argument order), the name map (lower-cased keys, aliases, rebinding, unknown keys,
+// functions of the program bound under an alias),
 // missing DLLs and functions (errors 247, 248, result -1), and which callers free a DLL they loaded.
 #include "core/dll_call.h"
 
@@ -108,6 +109,26 @@ TEST_F(DllCalls, BindingLowerCasesTheKeyAndAliasesReplace) {
 
   int32_t ms = 0;
   EXPECT_EQ(p_dll_callers.call_proc(p_find_import("both"), 1, &ms), 0);  // Sleep(0) returns nothing useful
+}
+
+TEST_F(DllCalls, AFunctionOfTheProgramBoundUnderAnAliasIsCalledLikeAnExport) {
+  const void* button = reinterpret_cast<const void*>(&std3);
+  EXPECT_EQ(p_import_address(p_string("FakeButton"), button), addr(button));
+  const int32_t args[3] = {1, 2, 3};
+  EXPECT_EQ(p_dll_callers.call_proc(p_find_import("fakebutton"), 3, args), 123);
+  EXPECT_EQ(seen, std::vector<int32_t>({1, 2, 3}));
+  EXPECT_EQ(p_call_proc_direct(p_find_import("fakebutton"), 3, args), 123);
+
+  // A second binding under the same alias replaces the first; the other convention is reached
+  // once callconv switches the callers table.
+  p_import_address(p_string("fakebutton"), reinterpret_cast<const void*>(&cdecl3));
+  p_dll_set_callconv(true);
+  EXPECT_EQ(p_dll_callers.call_proc(p_find_import("fakebutton"), 3, args), 1 - 2 - 3);
+  p_dll_set_callconv(false);
+
+  EXPECT_EQ(p_import_address(p_string("NothingBound"), nullptr), 0u);
+  EXPECT_EQ(p_find_import("nothingbound"), 0u);
+  EXPECT_EQ(p_last_error_code(), 101);
 }
 
 TEST_F(DllCalls, MissingFunctionRaises248WithItsName) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/address32.h"
+#include "core/ticks.h"
 #include "gl3d/gl3d.h"
 #include "support/gl_program_thread.h"
 
@@ -150,6 +151,23 @@ TEST_F(SpriteDraw, DrawsAQuadInAnyCaseAndMovesAfterwards) {
     EXPECT_DOUBLE_EQ(r.d(o::x), 5);
     EXPECT_EQ(gl_test_last_error().code, 0);
   }
+}
+
+// The draw reads the runtime's tick count: once for the motion, once for the new lastTick.
+TEST_F(SpriteDraw, MotionFollowsTheRuntimeClock) {
+  static const uint32_t readings[] = {5000, 5100};
+  static int next = 0;
+  next = 0;
+  p_set_tick_source([] { return readings[next < 1 ? next++ : 1]; });
+  record r;
+  r.name("quad");
+  r.l(o::active, 1000);
+  r.d(o::speed_x, 2);
+  r.l(o::last_tick, 4000);
+  p_gl("draw", vi(r.address()));
+  p_set_tick_source(nullptr);
+  EXPECT_DOUBLE_EQ(r.d(o::x), 2);  // 1000 ms at a time base of 1000 ms: one whole step
+  EXPECT_EQ(r.l(o::last_tick), 5100);
 }
 
 TEST_F(SpriteDraw, TextureAndRepeatStayInTheLayerStateButNotInOpenGl) {
