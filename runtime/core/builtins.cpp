@@ -16,6 +16,17 @@ namespace {
 constexpr DWORD kDirBuffer = 292;
 int32_t mci_status = 0;
 
+uint32_t system_mci_sender(const char* command, char* reply, uint32_t reply_size) {
+  return static_cast<uint32_t>(mciSendStringA(command, reply, reply_size, nullptr));
+}
+
+intptr_t system_shell_opener(const char* verb, const char* file, int32_t show) {
+  return reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, verb, file, nullptr, nullptr, show));
+}
+
+p_mci_sender_fn mci_sender = system_mci_sender;
+p_shell_opener_fn shell_opener = system_shell_opener;
+
 }  // namespace
 
 p_string p_drive_dir(const p_string& drive) {
@@ -49,7 +60,7 @@ int32_t p_rgb(int32_t r, int32_t g, int32_t b) {
 
 p_string p_mci_send(const p_string& command) {
   char reply[256] = {0};
-  const MCIERROR code = mciSendStringA(command.buffer, reply, 255, nullptr);
+  const uint32_t code = mci_sender(command.buffer, reply, 255);
   mci_status = static_cast<int32_t>(code & 0xFFFF);
   reply[255] = 0;
   return p_string(reply);
@@ -58,9 +69,15 @@ p_string p_mci_send(const p_string& command) {
 int32_t p_mci_status() { return mci_status; }
 
 int32_t p_shell_execute(const p_string& file, const p_string& verb, int32_t show) {
-  const HINSTANCE result = ShellExecuteA(nullptr, verb.length ? verb.buffer : nullptr, file.buffer,
-                                         nullptr, nullptr, show);
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(result));
+  return static_cast<int32_t>(shell_opener(verb.length ? verb.buffer : nullptr, file.buffer, show));
+}
+
+void p_set_mci_sender(p_mci_sender_fn sender) {
+  mci_sender = sender != nullptr ? sender : system_mci_sender;
+}
+
+void p_set_shell_opener(p_shell_opener_fn opener) {
+  shell_opener = opener != nullptr ? opener : system_shell_opener;
 }
 
 int32_t p_screen_width() { return GetSystemMetrics(SM_CXSCREEN); }

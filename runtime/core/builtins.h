@@ -24,6 +24,18 @@ int32_t p_mci_status();
 // parameters, no directory and the show mode. Returns the shell's result (above 32: success).
 int32_t p_shell_execute(const p_string& file, const p_string& verb, int32_t show);
 
+// The two system calls behind p_mci_send and p_shell_execute, replaceable so that a test can
+// record the commands and pages and script the replies without sound or a browser. A sender
+// is called like mciSendStringA without a callback window: the command, a reply buffer of
+// reply_size bytes that starts empty, its result the MCI error code (0 success). An opener is
+// called like ShellExecuteA without owner, parameters and directory: the verb (null for the
+// default action), the file and the show mode; its result the shell's. The product never sets
+// them; null puts the system calls back.
+using p_mci_sender_fn = uint32_t (*)(const char* command, char* reply, uint32_t reply_size);
+using p_shell_opener_fn = intptr_t (*)(const char* verb, const char* file, int32_t show);
+void p_set_mci_sender(p_mci_sender_fn sender);
+void p_set_shell_opener(p_shell_opener_fn opener);
+
 // The screen size in pixels.
 int32_t p_screen_width();
 int32_t p_screen_height();

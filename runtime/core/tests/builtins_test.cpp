@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/builtins.h"
 #include "core/sysvars.h"
@@ -73,6 +75,58 @@ TEST(ShellExecute, MissingFileGivesAnErrorResult) {
   const int32_t result = p_shell_execute(p_string(missing.c_str()), p_string(""), 0);
   EXPECT_LE(result, 32);
   EXPECT_GE(result, 0);
+}
+
+// What the replaceable MCI sender and shell opener were handed, and what they give back.
+struct FakeSystem {
+  static inline std::vector<std::string> commands;
+  static inline std::vector<std::string> opened;  // "verb|file|show", verb "(null)" when none
+  static inline std::string reply;
+  static inline uint32_t code = 0;
+  static uint32_t send(const char* command, char* buffer, uint32_t size) {
+    commands.push_back(command);
+    EXPECT_EQ(buffer[0], 0);  // the reply buffer starts empty
+    // Fills the whole buffer when the reply is that long, without a terminating NUL.
+    const size_t n = reply.size() < size ? reply.size() : size;
+    std::memcpy(buffer, reply.data(), n);
+    if (n < size) buffer[n] = 0;
+    return code;
+  }
+  static intptr_t open(const char* verb, const char* file, int32_t show) {
+    opened.push_back(std::string(verb ? verb : "(null)") + "|" + file + "|" + std::to_string(show));
+    return 42;
+  }
+};
+
+TEST(Mci, ReplacedSenderGetsTheCommandAndGivesTheReplyAndStatus) {
+  FakeSystem::commands.clear();
+  FakeSystem::reply = "playing";
+  FakeSystem::code = 0;
+  p_set_mci_sender(&FakeSystem::send);
+  EXPECT_EQ(T(p_mci_send(p_string("STATUS MP3 MODE"))), "playing");
+  EXPECT_EQ(p_mci_status(), 0);
+  FakeSystem::reply = std::string(300, 'x');  // MCI writes at most 255 characters
+  FakeSystem::code = 0x10113;
+  EXPECT_EQ(T(p_mci_send(p_string("PLAY MP3"))), std::string(255, 'x'));
+  EXPECT_EQ(p_mci_status(), 0x0113);  // the low 16 bits of the code
+  p_set_mci_sender(nullptr);          // the real MCI again: the fake sees nothing more
+  EXPECT_EQ(T(p_mci_send(p_string("status nosuchalias mode"))), "");
+  EXPECT_NE(p_mci_status(), 0);
+  EXPECT_EQ(FakeSystem::commands, (std::vector<std::string>{"STATUS MP3 MODE", "PLAY MP3"}));
+}
+
+TEST(ShellExecute, ReplacedOpenerGetsVerbFileAndShowMode) {
+  FakeSystem::opened.clear();
+  p_set_shell_opener(&FakeSystem::open);
+  EXPECT_EQ(p_shell_execute(p_string("http://example.org/"), p_string(""), 0), 42);
+  EXPECT_EQ(p_shell_execute(p_string("readme.txt"), p_string("open"), 1), 42);
+  p_set_shell_opener(nullptr);  // the real shell again
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string missing = std::string(temp) + "zelmora-no-such-file.zzq";
+  EXPECT_LE(p_shell_execute(p_string(missing.c_str()), p_string(""), 0), 32);
+  EXPECT_EQ(FakeSystem::opened,
+            (std::vector<std::string>{"(null)|http://example.org/|0", "open|readme.txt|1"}));
 }
 
 TEST(Screen, SizeIsTheSystemMetric) {
