@@ -13,7 +13,7 @@
 namespace {
 
 int32_t regex_on = 0;
-const p_regex_engine* regex_engine = nullptr;
+const p_regex_engine* regex_engine = &p_regex_runtime_engine;
 
 // Results longer than this cannot be a p_string (length + NUL + spare must fit 32 bits).
 constexpr int64_t kMaxTextLength = 0x7FFFFFFF - 4;
@@ -45,7 +45,9 @@ void p_strbuiltins_startup() {
   regex_on = 0;
 }
 
-void p_set_regex_engine(const p_regex_engine* engine) { regex_engine = engine; }
+void p_set_regex_engine(const p_regex_engine* engine) {
+  regex_engine = engine ? engine : &p_regex_runtime_engine;
+}
 
 // --- searching -------------------------------------------------------------------------------
 
@@ -78,11 +80,7 @@ int32_t p_count_occurrences(const p_string& text, const p_string& needle) {
 int32_t p_find(const p_string& needle, const p_string& text, int32_t start) {
   if (needle.length == 0 || start > text.length) return 0;
   const int32_t b = start < 1 ? 1 : start;
-  if (regex_on != 0) {
-    if (regex_engine && regex_engine->find) return regex_engine->find(needle, text, b);
-    p_warning(284, needle.buffer);
-    return 0;
-  }
+  if (regex_on != 0) return regex_engine->find(needle, text, b);
   const char* from = text.buffer + (b - 1);
   const char* hit = p_find_bytes(from, needle.buffer, text.length - (b - 1), needle.length);
   return hit ? static_cast<int32_t>(hit - text.buffer) + 1 : 0;
@@ -181,11 +179,7 @@ p_string p_field(const p_string& text, int32_t n, const p_string& separator) {
 // --- replace-all -----------------------------------------------------------------------------
 
 p_string p_replace_all(const p_string& text, const p_string& search, const p_string& replacement) {
-  if (regex_on != 0) {
-    if (regex_engine && regex_engine->replace_all)
-      return regex_engine->replace_all(text, search, replacement);
-    return p_string(text);  // no engine: as for a pattern that does not compile
-  }
+  if (regex_on != 0) return regex_engine->replace_all(text, search, replacement);
   if (search.length == 0) return p_string(text);
 
   // One allocation: an upper estimate, made exact when it passes 64 KiB. Computed in 64 bits:

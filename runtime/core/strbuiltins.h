@@ -57,13 +57,15 @@ p_match_record& p_match();
 void p_strbuiltins_startup();
 
 // ---------------------------------------------------------------------------------------------
-// Regular-expression mode. The regular-expression module installs its engine here; each
-// function does the whole regex-mode work of its built-in (compiling, searching, setting the
-// match record, the warning of a bad pattern in find). Without an engine, replace-all gives an
-// unchanged copy and find warns with 284 and gives 0, as for a pattern that does not compile.
+// Regular-expression mode. Each function of the engine does the whole regex-mode work of its
+// built-in: compiling, searching, setting the match record, and warning 284 with the pattern
+// when the expression fails (the text then comes back unchanged, find gives 0). find gets the
+// start already brought to 1 or more and not past the end.
 struct p_regex_engine {
   p_string (*replace_all)(const p_string& text, const p_string& pattern,
                           const p_string& replacement);
   int32_t (*find)(const p_string& pattern, const p_string& text, int32_t from);
 };
-void p_set_regex_engine(const p_regex_engine* engine);  // null removes it
+// The runtime's engine (core/regexpr.h, regex_builtins.cpp); in force unless replaced.
+extern const p_regex_engine p_regex_runtime_engine;
+void p_set_regex_engine(const p_regex_engine* engine);  // null restores the runtime's engine

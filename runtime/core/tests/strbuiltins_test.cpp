@@ -197,16 +197,6 @@ int32_t fake_find(const p_string&, const p_string&, int32_t from) {
   return 100 + from;
 }
 
-TEST_F(StrBuiltins, RegexModeWithoutEngineActsAsABadPattern) {
-  p_set_regex(1);
-  EXPECT_EQ(T(p_replace_all(S("a1b"), S("[0-9]+"), S("#"))), "a1b");
-  EXPECT_EQ(p_last_error_code(), 0);  // replace-all is silent
-  EXPECT_EQ(p_find(S("b+"), S("abbbc"), 1), 0);
-  EXPECT_EQ(p_last_error_code(), 284);
-  EXPECT_EQ(T(p_error_detail()), "b+");
-  p_set_regex(0);
-}
-
 TEST_F(StrBuiltins, RegexModeGoesToTheInstalledEngine) {
   const p_regex_engine engine = {fake_replace, fake_find};
   p_set_regex_engine(&engine);
@@ -218,7 +208,11 @@ TEST_F(StrBuiltins, RegexModeGoesToTheInstalledEngine) {
   EXPECT_EQ(fake_find_calls, 1);
   p_set_regex(0);
   EXPECT_EQ(T(p_replace_all(S("abc"), S("b"), S("x"))), "axc");
-  p_set_regex_engine(nullptr);
+  p_set_regex_engine(nullptr);  // back to the runtime's own engine
+  p_set_regex(1);
+  EXPECT_EQ(p_find(S("b+"), S("abbbc"), 1), 2);
+  EXPECT_EQ(T(p_replace_all(S("a1b22"), S("[0-9]+"), S("#"))), "a#b#");
+  p_set_regex(0);
 }
 
 TEST_F(StrBuiltins, StartupEmptiesTheMatchRecordAndSwitchesRegexOff) {
