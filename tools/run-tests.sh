@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds both Windows targets and runs every test under Wine.
 # The 32-bit build is compiled and linked only: 32-bit code cannot run on these machines.
+# Every fuzzer (built natively with clang) runs a few seconds first, so a reader that breaks shows.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash tools/setup.sh
+
+bash tools/fuzz.sh --all "${ZELMORA_FUZZ_SECONDS:-5}"
 
 cmake --preset win32
 cmake --build --preset win32

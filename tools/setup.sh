@@ -10,6 +10,7 @@ packages=(
   wine64 xvfb xauth xdotool x11-apps imagemagick
   libgl1-mesa-dri libglx-mesa0
   googletest libstb-dev
+  clang libclang-rt-dev
   python3 python3-pil python3-numpy python3-fonttools
   sox lame mpg123
 )

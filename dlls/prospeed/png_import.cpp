@@ -1,5 +1,5 @@
-// png_import: the file is read whole and decoded with stb_image (PNG only); pictures with an
-// alpha channel (or a transparent palette entry) give RGBA, all others RGB.
+// png_import: the file is read whole, decoded by stb_png, and the pixels copied into a block
+// below 2 GB.
 #include "png_import.h"
 
 #include <windows.h>
@@ -42,24 +42,18 @@ png_pixels import_png(const char* path) {
   png_pixels out;
   std::vector<unsigned char> file;
   if (!zelmora_dlls::read_file_bytes(path, kMaxFileBytes, file)) return out;
-  int width = 0, height = 0, channels = 0;
-  const int length = static_cast<int>(file.size());
-  if (!stb_png_info(file.data(), length, &width, &height, &channels)) return out;
-  const int wanted = channels == 2 || channels == 4 ? 4 : 3;
-  const long long size = static_cast<long long>(width) * height * wanted;
-  if (width <= 0 || height <= 0 || size > 0x7FFFFFFF) return out;
-  unsigned char* decoded = stb_png_decode(file.data(), length, wanted, &width, &height);
-  if (decoded == nullptr) return out;
-  void* block = zelmora_dlls::low_alloc(static_cast<size_t>(size));
+  png_image image;
+  if (!stb_png_decode(file.data(), file.size(), &image)) return out;
+  void* block = zelmora_dlls::low_alloc(static_cast<size_t>(image.size));
   if (block != nullptr) {
-    std::memcpy(block, decoded, static_cast<size_t>(size));
+    std::memcpy(block, image.pixels, static_cast<size_t>(image.size));
     g_last = block;
     out.pixels = block;
-    out.width = width;
-    out.height = height;
-    out.size = static_cast<int32_t>(size);
+    out.width = image.width;
+    out.height = image.height;
+    out.size = image.size;
   }
-  stb_png_free(decoded);
+  stb_png_free(image.pixels);
   return out;
 }
 

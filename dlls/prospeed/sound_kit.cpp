@@ -88,7 +88,14 @@ bool fill(IDirectSoundBuffer* buffer, const wav_sound& wav) {
 }
 
 IDirectSoundBuffer* make_buffer(const wav_sound& wav) {
-  WAVEFORMATEX format = wav.format;
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = wav.format.channels;
+  format.nSamplesPerSec = wav.format.samples_per_second;
+  format.nAvgBytesPerSec = wav.format.bytes_per_second;
+  format.nBlockAlign = wav.format.block_align;
+  format.wBitsPerSample = wav.format.bits_per_sample;
+  format.cbSize = 0;
   DSBUFFERDESC desc{};
   desc.dwSize = sizeof desc;
   desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;

@@ -1,17 +1,26 @@
 // wav_file: reading a RIFF WAVE file of PCM samples into its format and sample bytes,
 // refusing anything the sound device should not be given.
+// Pure code (no Windows header): the sound kit turns the format into its WAVEFORMATEX, and the
+// fuzzers build the reader natively.
 #pragma once
-#include <windows.h>
-#include <mmreg.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zelmora_prospeed {
 
+// The fields of a PCM WAVEFORMATEX (format tag 1, no extra bytes).
+struct wav_pcm_format {
+  uint16_t channels = 0;
+  uint32_t samples_per_second = 0;
+  uint32_t bytes_per_second = 0;
+  uint16_t block_align = 0;  // bytes of one sample frame
+  uint16_t bits_per_sample = 0;
+};
+
 struct wav_sound {
-  WAVEFORMATEX format{};      // always WAVE_FORMAT_PCM, cbSize 0
-  std::vector<BYTE> samples;  // whole sample frames only
+  wav_pcm_format format;
+  std::vector<unsigned char> samples;  // whole sample frames only
 };
 
 // Parses the bytes of a WAVE file: PCM (also in the extensible form) with 1 to 8 channels of

@@ -136,6 +136,27 @@ TEST(ImportPng, SixteenBitGreyGivesEightBitRgb) {
   DeleteFileA(path.c_str());
 }
 
+// kPalettePng with `bytes` written over (or inserted at) an offset counted from the length
+// field of the named chunk.
+std::string palette_png_with(const char* chunk, size_t offset_in_chunk, const std::string& bytes, bool insert) {
+  std::string s(std::begin(kPalettePng), std::end(kPalettePng));
+  const size_t at = s.find(chunk) - 4 + offset_in_chunk;  // from the chunk's length field
+  if (insert) s.insert(at, bytes);
+  else s.replace(at, bytes.size(), bytes);
+  return s;
+}
+
+TEST(ImportPng, AnEmptyDataChunkBeforeTheDataIsSkipped) {
+  const std::string empty_idat("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+  const std::string path = write_temp_file("empty_idat.png", palette_png_with("IDAT", 0, empty_idat, true));
+  stand_in_dll dll("ProSpeed.dll");
+  import_args args(path);
+  ASSERT_NE(0, args.import(dll));
+  EXPECT_EQ(3, args.cells[0]);
+  EXPECT_EQ(24, args.cells[2]);
+  DeleteFileA(path.c_str());
+}
+
 TEST(ImportPng, EachImportGivesItsOwnPicture) {
   const std::string a = save_png("first.png", 2, 2, 3, std::vector<unsigned char>(12, 10));
   const std::string b = save_png("second.png", 3, 1, 4, std::vector<unsigned char>(12, 200));
@@ -175,7 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ImportPngFailure,
     ::testing::Values(bad_file_case{"Missing", ""}, bad_file_case{"Text", "this is no picture"},
                       bad_file_case{"Cut", std::string(reinterpret_cast<const char*>(kPalettePng), 60)},
-                      bad_file_case{"Bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14)}),
+                      bad_file_case{"Bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14)},
+                      // A data chunk that claims a gigabyte: refused before memory is taken for it.
+                      bad_file_case{"ChunkPastTheEnd", palette_png_with("IDAT", 0, std::string("\x40\0\0\0", 4), false)},
+                      // 20480 x 20480 pixels (1.6 GB as RGBA) claimed by a 130-byte file: refused
+                      // before memory is taken for them.
+                      bad_file_case{"MorePixelsThanBytes",
+                                    palette_png_with("IHDR", 8, std::string("\0\0\x50\0\0\0\x50\0", 8), false)}),
     [](const ::testing::TestParamInfo<bad_file_case>& info) { return std::string(info.param.name); });
 
 TEST(ImportPng, NullPathAndNullCellsAreTolerated) {

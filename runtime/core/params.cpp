@@ -1,5 +1,5 @@
-// params: splitting the command line (on the caller's text, never in place), the parameter
-// list of p_string tokens, and the readers of parameter n and of the program's path.
+// params: the parameter list of p_string tokens (filled by the split in command_line_split.cpp),
+// and the readers of parameter n and of the program's path.
 #include "core/params.h"
 
 #include <windows.h>
@@ -34,25 +34,6 @@ const bool path_source_installed = [] {
 const p_param_list& p_params() { return param_list; }
 
 int32_t p_command_param_count() { return param_count; }
-
-void p_split_command_line(const char* line, p_param_emit_fn emit, void* context) {
-  if (!line) return;
-  const char* p = line;
-  while (*p) {
-    while (*p == ' ') ++p;
-    if (*p == '"') {
-      const char* start = ++p;
-      while (*p && *p != '"') ++p;
-      emit(start, static_cast<int32_t>(p - start), context);
-      if (*p) ++p;  // the closing quote
-    } else if (*p) {
-      const char* start = p;
-      while (*p && *p != ' ') ++p;
-      emit(start, static_cast<int32_t>(p - start), context);
-      if (*p) ++p;  // the blank
-    }
-  }
-}
 
 void p_params_read(const char* command_line) {
   p_params_free();

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Writes the fuzzers' seed corpora (seeds/<fuzzer>/) from the readers' test fixtures: the same
+files and texts the tests build, plus the smallest of the game's own files. Deterministic; run
+it again after changing a fixture:  /usr/bin/python3 tests/fuzz/make_seeds.py"""
+import os
+import shutil
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+SEEDS = os.path.join(HERE, "seeds")
+
+
+def write(fuzzer, name, data):
+    folder = os.path.join(SEEDS, fuzzer)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def copy(fuzzer, path):
+    folder = os.path.join(SEEDS, fuzzer)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copyfile(os.path.join(ROOT, path), os.path.join(folder, os.path.basename(path)))
+
+
+def pattern(i):
+    return (i * 37 + 11) & 0xFF
+
+
+# --- BMP (runtime/gl3d/tests/texture_test.cpp) ----------------------------------------------------
+def bmp24(width, height, top_down=False):
+    row = (width * 3 + 3) & ~3
+    pixels = bytearray()
+    for y in range(height):
+        line = bytearray(pattern(y * width * 3 + i) for i in range(width * 3))
+        pixels += line + bytes(row - len(line))
+    info = struct.pack("<IiiHHIIiiII", 40, width, -height if top_down else height, 1, 24, 0,
+                       len(pixels), 2835, 2835, 0, 0)
+    head = b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + bytes(pixels)
+
+
+def bmp_os2(width, height):
+    row = (width * 3 + 3) & ~3
+    pixels = bytes(pattern(i) for i in range(row * height))
+    info = struct.pack("<IHHHH", 12, width, height, 1, 24)
+    return b"BM" + struct.pack("<IHHI", 26 + len(pixels), 0, 0, 26) + info + pixels
+
+
+for w, h in [(1, 1), (2, 2), (4, 4), (3, 2)]:
+    write("bmp_header", "bmp24_%dx%d.bmp" % (w, h), bmp24(w, h))
+write("bmp_header", "top_down_2x3.bmp", bmp24(2, 3, top_down=True))
+write("bmp_header", "os2_2x1.bmp", bmp_os2(2, 1))
+write("bmp_header", "rows_missing.bmp", bmp24(4, 4)[:54 + 2 * 12])
+
+
+# --- WAV (dlls/tests/prospeed_sound_test.cpp) ----------------------------------------------------
+def chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
+
+
+def format_body(tag, channels, rate, bits):
+    align = channels * bits // 8
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
+
+
+def samples(n):
+    return bytes((i * 7) & 0xFF for i in range(n))
+
+
+def riff(chunks):
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
+def pcm_wav(channels, rate, bits, frames):
+    return riff(chunk(b"fmt ", format_body(1, channels, rate, bits)) +
+                chunk(b"data", samples(frames * channels * bits // 8)))
+
+
+def extensible_wav(sub_tag):
+    f = format_body(0xFFFE, 2, 44100, 16) + struct.pack("<HHIH", 22, 16, 3, sub_tag)
+    f += b"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71"
+    return riff(chunk(b"fmt ", f) + chunk(b"data", samples(400)))
+
+
+write("wav_reader", "mono8.wav", pcm_wav(1, 11025, 8, 30))
+write("wav_reader", "stereo16.wav", pcm_wav(2, 44100, 16, 30))
+write("wav_reader", "mono24.wav", pcm_wav(1, 48000, 24, 30))
+write("wav_reader", "extensible.wav", extensible_wav(1))
+write("wav_reader", "chunk_before_data.wav",
+      riff(chunk(b"fmt ", format_body(1, 1, 22050, 16)) + chunk(b"LIST", b"odd") + chunk(b"data", samples(200))))
+write("wav_reader", "data_cut_short.wav", pcm_wav(1, 22050, 16, 1000)[:300])
+write("wav_reader", "data_first.wav",
+      riff(chunk(b"data", samples(64)) + chunk(b"fmt ", format_body(1, 2, 8000, 8))))
+copy("wav_reader", "data/sounds/click.wav")
+
+
+# --- PNG (dlls/tests/prospeed_png_test.cpp) ------------------------------------------------------
+def png_chunk(tag, body):
+    return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+
+def png(width, height, colour, depth, rows, interlace=0, extra=b""):
+    head = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    raw = b"".join(b"\x00" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) + extra +
+            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+def plain_png(width, height, channels, colour, depth=8):
+    size = channels * depth // 8
+    rows = [bytes(pattern((y * width) * size + i) for i in range(width * size)) for y in range(height)]
+    return png(width, height, colour, depth, rows)
+
+
+def adam7_png(width, height):
+    # Seven passes of an RGB picture, each pass its own sequence of filtered rows.
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    raw = b""
+    for x0, y0, dx, dy in passes:
+        xs = range(x0, width, dx)
+        for y in range(y0, height, dy):
+            if len(xs):
+                raw += b"\x00" + bytes(pattern(y * width * 3 + x * 3 + k) for x in xs for k in range(3))
+    head = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) + png_chunk(b"IDAT", zlib.compress(raw, 9)) +
+            png_chunk(b"IEND", b""))
+
+
+write("png_decode", "grey_3x2.png", plain_png(3, 2, 1, 0))
+write("png_decode", "grey_alpha_2x2.png", plain_png(2, 2, 2, 4))
+write("png_decode", "rgb_3x2.png", plain_png(3, 2, 3, 2))
+write("png_decode", "rgba_2x2.png", plain_png(2, 2, 4, 6))
+write("png_decode", "rgb16_2x2.png", plain_png(2, 2, 3, 2, depth=16))
+write("png_decode", "grey1_9x2.png", png(9, 2, 0, 1, [b"\xA5\x80", b"\x5A\x00"]))
+palette = png_chunk(b"PLTE", bytes(range(12))) + png_chunk(b"tRNS", b"\x00\x80")
+write("png_decode", "palette_trns_4x2.png", png(4, 2, 3, 2, [b"\x1B", b"\xE4"], extra=palette))
+write("png_decode", "adam7_rgb_5x5.png", adam7_png(5, 5))
+copy("png_decode", "data/textures/white.png")
+copy("png_decode", "data/textures/edge.png")
+
+
+# --- numbers (runtime/core/tests/numtext_test.cpp, decimal_reader_test.cpp) ---------------------
+numbers = ["  12.5xyz  ", "-2.7", "$1F", "$1f", "$-A", "$FFFFFFFF", "$100000001", "&17", "&18", "%101",
+           "%102", "$", "$G", "abc", "\t 7 \n", "\xA0" "5", "1e3", "3000000000", "-2147483648",
+           "1e400", "-1e400", "1e-400", "0e400", "12e", "12e+", "12E2", "0.000", ".", "-", "  -",
+           "  -1.5e2x", "+7", "1.2.3", ".5", "5.", "0.1", "007", "1e0009", "2.5e-3", "1e3456",
+           "123456789012345678901234567890", "4.9406564584124654e-324", "1.7976931348623157e308",
+           "0.30000000000000004", "2.2250738585072011e-308"]
+for i, text in enumerate(numbers):
+    write("number_reader", "number_%02d.txt" % i, text)
+
+
+# --- command lines (runtime/core/tests/params_test.cpp) ------------------------------------------
+lines = ["prog", "prog a b", "prog   a    b   ", "   prog", '"C:\\Program Files\\z.exe" skipmenu',
+         "prog a\tb", 'prog a"b c', 'prog "ab"cd', 'prog "a b', 'prog "" x', 'prog  a "b c" d',
+         'prog a"b c"', '"C:\\My Games\\z.exe"', '"a""b"', 'prog "', "", "    "]
+for i, text in enumerate(lines):
+    write("command_line", "line_%02d.txt" % i, text)
