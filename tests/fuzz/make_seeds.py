@@ -161,3 +161,32 @@ lines = ["prog", "prog a b", "prog   a    b   ", "   prog", '"C:\\Program Files\
          'prog a"b c"', '"C:\\My Games\\z.exe"', '"a""b"', 'prog "', "", "    "]
 for i, text in enumerate(lines):
     write("command_line", "line_%02d.txt" % i, text)
+
+
+# --- regular expressions (runtime/core/tests/regexpr_test.cpp) ------------------------------------
+# Each seed: a modifier byte (bit 0 i, 1 r, 2 s, 3 g, 4 m, 5 x; r, s and g on by default), the
+# expression, a NUL, the input. The cases are read from the test's tables.
+import re
+
+C_STRING = r'"((?:[^"\\]|\\.)*)"'
+
+
+def c_text(literal):
+    return literal.encode("latin-1").decode("unicode_escape").encode("latin-1")
+
+
+def modifier_byte(mods):
+    bits = 2 | 4 | 8
+    for sign, letter in re.findall(r"([+-])([irsgmx])", mods):
+        bit = 1 << "irsgmx".index(letter)
+        bits = bits | bit if sign == "+" else bits & ~bit
+    return bits
+
+
+with open(os.path.join(ROOT, "runtime", "core", "tests", "regexpr_test.cpp"), encoding="latin-1") as f:
+    test_source = f.read()
+count = 0
+for m in re.finditer(r"\{" + C_STRING + r", " + C_STRING + r", (?:" + C_STRING + r"|P_REGEX_\w+)", test_source):
+    pattern, mods, text = c_text(m.group(1)), m.group(2), c_text(m.group(3) or "a")
+    write("regex", "case_%03d.txt" % count, bytes([modifier_byte(mods)]) + pattern + b"\0" + text)
+    count += 1
