@@ -41,10 +41,16 @@ enum : int32_t {
   P_REGEX_TOO_DEEP = 1020,
   // The compiled program would not fit a 32-bit size.
   P_REGEX_TOO_BIG = 1021,
+  // One search would walk the program more than P_REGEX_STEP_BUDGET times: an expression that
+  // backtracks without end over its input, "(a|aa)*c" on many a's without a c, for instance.
+  // Raised instead of searching for hours.
+  P_REGEX_TOO_MANY_STEPS = 1022,
 };
 
 // Stack the matcher may use below the frame of the search that started it.
 constexpr std::ptrdiff_t P_REGEX_STACK_BUDGET = 1 << 20;
+// Walks of the program one search may take (a fraction of a second of matching).
+constexpr int64_t P_REGEX_STEP_BUDGET = 10000000;
 
 class CRegExpr {
  public:
@@ -166,4 +172,5 @@ class CRegExpr {
   byte pair_set = 1;
   byte compiled = 0;
   const char* stack_base = nullptr;  // frame of the running search (stack budget)
+  int64_t walk_steps = 0;            // walks of the running search (step budget)
 };

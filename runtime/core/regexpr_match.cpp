@@ -1,6 +1,7 @@
 // regexpr_match: CRegExpr's searching and matching. A search tries the compiled program at each
 // candidate start; matching walks the nodes and backtracks by recursion, within a fixed stack
-// budget (error 1020 instead of a stack overflow).
+// budget (error 1020 instead of a stack overflow) and a fixed number of walks (error 1022
+// instead of a search that backtracks without end).
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -74,6 +75,7 @@ bool CRegExpr::FindFrom(int32_t position) {
   input_end = base + length;
   loop_level = 0;
   stack_base = frame_here();
+  walk_steps = 0;
 
   if (anchored) return TryAt(from);
   if (start_char) {
@@ -231,6 +233,7 @@ int32_t CRegExpr::Repeat(const byte* item, int32_t min, int32_t max, int32_t* wi
 
 bool CRegExpr::Walk(const byte* node) {
   if (stack_base - frame_here() > P_REGEX_STACK_BUDGET) RaiseError(P_REGEX_TOO_DEEP);
+  if (++walk_steps > P_REGEX_STEP_BUDGET) RaiseError(P_REGEX_TOO_MANY_STEPS);
   for (const byte* scan = node; scan;) {
     const byte* rest = next_node(scan);
     const byte op = *scan;

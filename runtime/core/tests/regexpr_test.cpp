@@ -227,6 +227,18 @@ TEST(RegExpr, LongInputsEndInAnErrorNotAStackOverflow) {
   EXPECT_EQ(run("a*c", "", many + "c").text.size(), many.size() + 1);
 }
 
+TEST(RegExpr, BacktrackingWithoutEndEndsInAnError) {
+  // Every way of cutting 60 a's into a and aa is tried before the c is missed: about 10^12.
+  EXPECT_EQ(run("(a|aa)*c", "", std::string(60, 'a') + "bc").error, P_REGEX_TOO_MANY_STEPS);
+  // The same expression where it finds its match at once, and on a short input, runs.
+  EXPECT_EQ(run("(a|aa)*c", "", std::string(60, 'a') + "c").text.size(), 61u);
+  EXPECT_EQ(run("(a|aa)*c", "", std::string(12, 'a') + "bc").text, "c");
+  // A search over a long text that tries many start positions stays well inside the budget.
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "ab ";
+  EXPECT_EQ(run("(a|b)+ $", "", many).error, 0);
+}
+
 TEST(RegExpr, GroupsThatTookNoPart) {
   CRegExpr r;
   r.UseExpression("(a)(b)?c", 8);
