@@ -80,6 +80,7 @@ struct GlCallCache {
   GlFunction glEnableClientState{"glEnableClientState", nullptr};
   GlFunction glEnd{"glEnd", nullptr};
   GlFunction glGenTextures{"glGenTextures", nullptr};
+  GlFunction glGetIntegerv{"glGetIntegerv", nullptr};
   GlFunction glHint{"glHint", nullptr};
   GlFunction glLightfv{"glLightfv", nullptr};
   GlFunction glLoadIdentity{"glLoadIdentity", nullptr};
@@ -88,6 +89,7 @@ struct GlCallCache {
   GlFunction glMatrixMode{"glMatrixMode", nullptr};
   GlFunction glNormal3f{"glNormal3f", nullptr};
   GlFunction glNormalPointer{"glNormalPointer", nullptr};
+  GlFunction glPixelStorei{"glPixelStorei", nullptr};
   GlFunction glTexCoord2f{"glTexCoord2f", nullptr};
   GlFunction glTexCoordPointer{"glTexCoordPointer", nullptr};
   GlFunction glTexEnvi{"glTexEnvi", nullptr};
