@@ -31,6 +31,7 @@ int32_t redrawCode = 5;
 int32_t smoothMode = 1, antiAlias = 0, profiling = 0, debugLine = 0;
 double debugX = 0.0, debugY = 0.0, debugScale = 1.0;
 int32_t loopCount = 0, frameSkip = 1;
+int32_t windowActive = 0;
 double fps = 0.0;
 
 int32_t numCards = 0, numCardsIndex = 0, numPlayer = 0;

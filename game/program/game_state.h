@@ -123,6 +123,7 @@ extern int32_t redrawCode;   // non-zero asks for a frame; the frame renderer cl
 extern int32_t smoothMode, antiAlias, profiling, debugLine;
 extern double debugX, debugY, debugScale;
 extern int32_t loopCount, frameSkip;
+extern int32_t windowActive;  // 1 while the main window is in front (main loop; read by keyHit)
 extern double fps;
 
 // Round state.

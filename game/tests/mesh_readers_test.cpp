@@ -3,7 +3,6 @@
 // materials, textures, libraries), and the game's own meshes read both ways.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "program/mesh_3arg.h"
@@ -469,28 +468,6 @@ TEST(LineFields, SingleBlanksSeparate) {
 
 // ---------------------------------------------------------------------------------------------
 // The game's meshes: each .3arg was converted from its .obj, so both readers give one set of tables.
-class MeshFolder : public MemoryMeshServices {
- public:
-  bool fileExists(const std::string& name) override { return std::ifstream(path(name)).good(); }
-  bool readLines(const std::string& name, int32_t, std::vector<std::string>* lines) override {
-    std::ifstream in(path(name), std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines->push_back(line);
-    }
-    return true;
-  }
-  std::string bytes(const std::string& name) {
-    std::ifstream in(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  static std::string path(const std::string& name) { return "data/objects/" + name; }
-};
-
 TEST(GameMeshes, ObjAndThreeArgGiveTheSameTables) {
   for (const char* mesh : {"arch", "semicircle", "fir", "rect"}) {
     SCOPED_TRACE(mesh);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,4 +93,28 @@ class MemoryMeshServices : public MeshServices {
     return 99 + static_cast<int32_t>(made.size());
   }
   double number(const std::string& text) override { return std::strtod(text.c_str(), nullptr); }
+};
+
+// The meshes of the game's data/objects (from the folder that holds data/), with the fake
+// textures of MemoryMeshServices.
+class MeshFolder : public MemoryMeshServices {
+ public:
+  bool fileExists(const std::string& name) override { return std::ifstream(path(name)).good(); }
+  bool readLines(const std::string& name, int32_t, std::vector<std::string>* lines) override {
+    std::ifstream in(path(name), std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines->push_back(line);
+    }
+    return true;
+  }
+  std::string bytes(const std::string& name) {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  static std::string path(const std::string& name) { return "data/objects/" + name; }
 };
