@@ -1,66 +1,173 @@
-// game_main: a stand-in for the game's main program until it is written: it does what the
-// game's start does with the runtime (handshake, DLL bindings, the full-screen window
-// "Zelmora", icon and cursor) and then waits, paced by Sleep bound as "SleepW", for Escape or
-// the window's close.
+// game_main: start-up in its fixed order, the main loop, and the shutdown. DLLs are loaded and
+// bound in the order of the binding table (dlls/binding_table.h), the one list of what the game
+// binds; a missing DLL or export raises run-time error 248 at its first binding and ends the
+// program after the error box.
 #include "program/game_main.h"
 
 #include <windows.h>
 
+#include <cstring>
+#include <string>
+
+#include "binding_table.h"
+#include "program/bound_calls.h"
+#include "program/game_state.h"
+#include "program/main_loop.h"
+#include "program/menu_actions.h"
 #include "program/procedure.h"
+#include "program/profiling_timer.h"
+#include "program/round_setup.h"
+#include "program/scene_init.h"
+#include "program/settings.h"
+#include "program/sound.h"
+#include "program/transitions.h"
 
 namespace {
 
-p_string text(const char* s) { return p_string(s); }
+// The DLLs the game loads, in the order it frees them.
+struct LoadedDll {
+  const char* file;
+  uintptr_t module;
+};
+LoadedDll loadedDlls[] = {{"ProSpeed.dll", 0}, {"mouser.dll", 0}, {"user32.dll", 0}, {"kernel32.dll", 0}};
 
-// GetSystemMetrics by DLL name and function name: runs on the GUI thread.
-int32_t system_metric(int32_t index) { return p_call_dll(text("USER32"), text("GetSystemMetrics"), 1, &index); }
+int32_t screenWidth = 0, screenHeight = 0;
 
-// A line in the middle of the screen, drawn on the window's own device context only (a repaint
-// from the back buffer shows the cleared colour without it).
-void draw_title(HWND window, int32_t width, int32_t height) {
-  static const char title[] = "Zelmora";
-  HDC dc = p_window_dc_handle();
-  HFONT font = CreateFontA(height / 8, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "Arial");
-  HGDIOBJ old = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(240, 200, 90));
-  SetTextAlign(dc, TA_CENTER | TA_BASELINE);
-  TextOutA(dc, width / 2, height / 2, title, sizeof title - 1);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  GdiFlush();
-  (void)window;
+LoadedDll& dll(const char* file) {
+  for (LoadedDll& loaded : loadedDlls)
+    if (std::strcmp(loaded.file, file) == 0) return loaded;
+  return loadedDlls[0];  // every file the table names is in the list
+}
+
+void loadDll(const char* file) { dll(file).module = p_load_library(p_string(file)); }
+
+// Binds every row of the binding table that belongs to file, in table order.
+void bindDll(const char* file) {
+  for (const zelmora_dlls::dll_binding& row : zelmora_dlls::dll_bindings)
+    if (std::strcmp(row.dll, file) == 0)
+      p_import_function(dll(file).module, p_string(row.export_name), p_string(row.alias));
+}
+
+void openWindow() {
+  p_window_title(p_string("Zelmora"));
+  p_window_style(0x50);  // no menu, popup
+  p_window_place(0, 0, screenWidth, screenHeight);
+  p_window_icon(p_string("A"));
+  p_cls_color(0);
+  p_set_window_long_style(p_main_window_handle(), WS_VISIBLE, 0);
+  callBound("setcursorpos", {p_double_to_int(screenWidth * 0.5), p_double_to_int(screenHeight * 0.5)});
+  ShowCursor(FALSE);
+}
+
+bool skipMenu() {
+  return p_command_param_count() >= 1 && p_string_equal(p_command_param(1), p_string("skipmenu"));
+}
+
+void shutDown() {
+  writeSettings();
+  gameCall(playTransition, 2, 0, 1);
+  gl("Done");
+  disposeRecords(cards);
+  disposeRecords(objects);
+  disposeRecords(players);
+  mciCommand("CLOSE MP3");
+  for (int32_t handle : {soundClick, soundUncover, soundCover, soundStack})
+    if (handle != 0) callBound("dsoundunload", {handle});
+  callBound("dsounddeinit");
+  for (LoadedDll& loaded : loadedDlls) {
+    p_free_library(loaded.module);
+    loaded.module = 0;
+  }
+  p_end_program(0);
 }
 
 }  // namespace
 
+void declareRecords() { p_declare_structs(recordDeclarations, recordCount); }
+
+void createArrays() {
+  createGameArrays();
+  debugX = 0.0;
+  debugY = 0.0;
+  debugScale = 1.0;
+  musicVolumeMax = 250;
+  profiling = 0;
+}
+
+void setStartValues() {
+  soundOn = 1;
+  musicOn = 1;
+  versionText = p_string("0.9.1");
+  motifCount = 20;
+  antiAlias = 0;
+  frameSkip = 1;
+  spriteShape = 1;
+  startDir = p_string_concat_cstr(p_drive_dir(p_string("@")), "\\");
+  smoothMode = 1;
+}
+
+void fillCardCounts() {
+  const p_string counts("4;6;8;12;16;24;30;36;64");
+  for (int32_t i = 1; i <= 10; ++i) cardCounts->at(i) = p_val(p_field(counts, i, p_string(";"))).int_value;
+}
+
 p_variant* gameMain(p_variant* result, int count, ...) {
   GAME_PROCEDURE_ENTER(count);
-  p_program_handshake();
+  declareRecords();
+  p_program_handshake();  // the GUI thread's queue, shared input, arrow cursor, truecolor 1
+  createArrays();
 
-  // The game binds its pacing sleep under the alias "SleepW" and calls it through call_proc.
-  uintptr_t kernel = p_load_library(text("KERNEL32.DLL"));
-  p_import_function(kernel, text("Sleep"), text("SleepW"));
-  uintptr_t sleepw = p_find_import("sleepw");
+  loadDll("ProSpeed.dll");
+  loadDll("mouser.dll");
+  bindDll("mouser.dll");
+  mouserKeys = callBound("getallkeysaddr");
+  spriteCount = 150;
+  createSpriteArrays();
+  bindDll("ProSpeed.dll");
+  loadDll("user32.dll");
+  bindDll("user32.dll");
+  loadDll("kernel32.dll");
+  bindDll("kernel32.dll");
 
-  int32_t width = system_metric(SM_CXSCREEN);
-  int32_t height = system_metric(SM_CYSCREEN);
-  p_window_title(text("Zelmora"));
-  p_window_style(0x50);  // no menu, popup
-  p_window_place(0, 0, width, height);
-  p_window_icon(text("A"));
-  p_cls_color(0);
-  HWND window = p_main_window_handle();
-  p_set_window_long_style(window, WS_VISIBLE, 0);
-  p_set_cursor_resource(p_program_instance(), text("ARROW"));
-  draw_title(window, width, height);
+  p_area_dim(&specularColor, 16);
+  p_area_dim(&emissionColor, 16);
+  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
+  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
 
-  int32_t step = 15;
-  for (;;) {
-    if (GetForegroundWindow() == window && (GetAsyncKeyState(VK_ESCAPE) & 0x8000)) break;
-    p_dll_callers.call_proc(sleepw, 1, &step);
+  screenWidth = p_screen_width();
+  screenHeight = p_screen_height();
+  setStartValues();
+  readSettings();
+  fillCardCounts();
+  validateSettings();
+  p_randomize();
+  p_set("Decimals", value(2));
+  fillRecords(cards, recordCard);
+  fillRecords(players, recordPlayer);
+  fillRecords(objects, recordObject);
+
+  openWindow();
+  redrawCode = 5;
+  gameCall(loadSounds);
+  gameCall(initScene);
+  // Frames and pick passes need the rendering context that the scene initialisation sets up;
+  // should it have set up none, the drawing state is set up here so the game still runs.
+  if (p_gl_window == nullptr) initDrawingState();
+  if (skipMenu()) {
+    gameCall(newGame, startCardCount());
+  } else {
+    gameCall(setupMenu);
   }
-  p_free_library(kernel);
-  p_end_program(0);
+  quitGame = 0;
+  gameCall(playTransition, 1, 0, 0);
+  if (smoothMode == 1) {
+    p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
+    cursorShape = 1;
+  }
+  ShowCursor(TRUE);
+  gameCall(initTimer);
+
+  runMainLoop();
+  shutDown();
   return procedureResult(result, 0);
 }

@@ -1,0 +1,307 @@
+// main_loop: one 15 ms step of the game, in a fixed order: input, view, keys, hover and click
+// picks, turns and card movements, music, frame, pacing. Tick counts are compared by their
+// unsigned difference, so the loop runs on across the 49.7-day wrap of the tick count.
+#include "program/main_loop.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <string>
+
+#include "program/bound_calls.h"
+#include "program/game_state.h"
+#include "program/key_hit.h"
+#include "program/menu_actions.h"
+#include "program/procedure.h"
+#include "program/profiling_timer.h"
+#include "program/round_setup.h"
+#include "program/sound.h"
+#include "program/transitions.h"
+#include "program/turns.h"
+#include "scene/frame_renderer.h"
+#include "scene/pick_pass.h"
+
+int32_t wheelDelta = 0, inputActive = 0, mouseClick = 0, mouseDrag = 0, mouseMoved = 0;
+int32_t lastMouseX = 0, lastMouseY = 0, dragStartX = 0, dragStartY = 0;
+double dragStartTilt = 0.0, dragStartTurn = 0.0;
+int32_t prevHoverName = 0, cursorShape = 0, musicCheckCount = 0;
+int32_t frameStart = 0, frameTime = 0, fpsCount = 0, fpsStart = 0;
+int32_t mouserKeys = 0;
+
+namespace {
+
+// Virtual-key codes the loop watches.
+enum Key : int32_t {
+  keyLeftButton = 1, keyRightButton = 2, keyEnter = 13, keyEscape = 27, keySpace = 32,
+  keyLeft = 37, keyUp = 38, keyRight = 39, keyDown = 40,
+  keyA = 65, keyD = 68, keyO = 79, keyP = 80, keyS = 83, keyW = 87,
+  keyPlus = 107, keyMinus = 109, keyF1 = 112, keyMainPlus = 187, keyMainMinus = 189,
+};
+
+struct WatchedKey {
+  int32_t code;
+  bool refreshPrev;  // keyPrev follows it, so keyHit can see it go down
+};
+const WatchedKey watchedKeys[] = {
+    {keyLeftButton, true}, {keyRightButton, true}, {keyEnter, true}, {keyEscape, true},
+    {keySpace, true},      {keyLeft, false},       {keyRight, false}, {keyUp, false},
+    {keyDown, false},      {keyA, true},           {keyD, true},      {keyS, true},
+    {keyW, true},          {keyO, true},           {keyP, true},      {keyPlus, false},
+    {keyMinus, false},     {keyF1, true},
+};
+// Keys that make the iteration count as input (a frame is drawn).
+const int32_t inputKeys[] = {keyF1, keyLeftButton, keyRightButton, keySpace, keyEnter,
+                             keyEscape, keyUp, keyDown, keyMinus, keyPlus};
+
+// Debug offsets: the first of these keys that is down acts, in this order.
+struct DebugKey {
+  int32_t code;
+  double* value;
+  double step;
+};
+const DebugKey debugKeys[] = {{keyW, &debugY, 0.001}, {keyS, &debugY, -0.001}, {keyA, &debugX, -0.001},
+                              {keyD, &debugX, 0.001}, {keyO, &debugScale, -0.2}, {keyP, &debugScale, 0.2}};
+
+// The runtime's view of the window.
+int32_t runtimeWindowInFront() {
+  const HWND window = p_main_window_handle();
+  return window != nullptr && GetForegroundWindow() == window ? 1 : 0;
+}
+const LoopWindowSource runtimeWindow = {runtimeWindowInFront, p_mouse_x, p_mouse_y};
+const LoopWindowSource* windowSource = &runtimeWindow;
+
+int32_t mouseX() { return windowSource->mouseX(); }
+int32_t mouseY() { return windowSource->mouseY(); }
+
+bool down(int32_t key) { return keyNow->at(key) != 0; }
+bool hit(int32_t key) { return gameCall(keyHit, key).int_value != 0; }
+
+// mouser.dll's entry for a key: above 0 is down.
+bool mouserDown(int32_t key) {
+  const int32_t* keys = static_cast<const int32_t*>(p_addr_from32(mouserKeys));
+  return keys != nullptr && keys[key] > 0;
+}
+
+// Steps 4 and 5: the previous state of the watched keys, then their state now.
+void readKeys() {
+  for (const WatchedKey& key : watchedKeys)
+    if (key.refreshPrev) keyPrev->at(key.code) = std::abs(1 - keyNow->at(key.code));
+  for (const WatchedKey& key : watchedKeys) keyNow->at(key.code) = mouserDown(key.code) ? 1 : 0;
+  keyNow->at(keyPlus) = mouserDown(keyPlus) || mouserDown(keyMainPlus) ? 1 : 0;
+  keyNow->at(keyMinus) = mouserDown(keyMinus) || mouserDown(keyMainMinus) ? 1 : 0;
+}
+
+// Eases value towards target by factor while they differ by more than 0.001 (asking for a
+// frame with code).
+void ease(double& value, double target, double factor, int32_t code) {
+  if (std::fabs(target - value) > 0.001) {
+    redrawCode = code;
+    value += (target - value) * factor;
+  }
+}
+
+double clamp(double value, double low, double high) { return value > high ? high : value < low ? low : value; }
+
+// Steps 8 to 16: debug keys, buttons, drag and the view's turn, tilt and zoom.
+void steerView() {
+  for (const DebugKey& key : debugKeys) {
+    if (down(key.code)) {
+      *key.value += key.step;
+      break;
+    }
+  }
+  if (hit(keyF1)) debugLine = 1 - debugLine;
+
+  if (down(keyRightButton) || callBound("getbutton", {3}) != 0) {
+    mouseDrag = 1;
+    mouseClick = 0;
+  } else if (hit(keyLeftButton)) {
+    mouseDrag = 0;
+    mouseClick = 1;
+  } else {
+    mouseDrag = 0;
+    mouseClick = 0;
+  }
+  if (mouseDrag == 0) {
+    dragStartX = mouseX();
+    dragStartY = mouseY();
+    dragStartTilt = viewTilt;
+    dragStartTurn = viewTurn;
+  }
+  const int32_t x = mouseX();
+  const int32_t y = mouseY();
+  mouseMoved = x != lastMouseX || y != lastMouseY ? 1 : 0;
+  lastMouseX = x;
+  lastMouseY = y;
+
+  if (down(keyRight)) viewTurnTarget -= 2.0;
+  if (down(keyLeft)) viewTurnTarget += 2.0;
+  if (mouseDrag == 1) {
+    viewTurnTarget = dragStartTurn - (dragStartX - mouseX()) * 0.1;
+    viewTiltTarget = dragStartTilt - (dragStartY - mouseY()) * 0.1;
+  }
+  if (down(keyUp)) viewTiltTarget += 2.0;
+  if (down(keyDown)) viewTiltTarget -= 2.0;
+  viewTiltTarget = clamp(viewTiltTarget, -70.0, 0.0);
+  ease(viewTilt, viewTiltTarget, 0.15, 23);
+  ease(viewTurn, viewTurnTarget, 0.15, 24);
+
+  if (down(keyMinus) || wheelDelta < 0) viewZoomTarget -= 0.2;
+  if (down(keyPlus) || wheelDelta > 0) viewZoomTarget += 0.2;
+  viewZoomTarget = clamp(viewZoomTarget, -2.0, -0.4);
+  ease(viewZoom, viewZoomTarget, 0.1, 22);
+
+  if (inputActive == 1 || mouseDrag == 1) redrawCode = 6;
+}
+
+// Step 17: Escape or the close button leaves a round or the game; Enter or Space start a round.
+void handleKeys() {
+  const bool leave = hit(keyEscape) || clickName == pick::close;
+  if (leave && roundMode == 1) {
+    gameCall(playTransition, 2, 2, 1);
+    gameCall(setupMenu);
+    gameCall(playTransition, 1, 2, 1);
+  } else if (leave && menuMode == 1) {
+    quitGame = 1;
+  } else if ((hit(keyEnter) || hit(keySpace)) && menuMode == 1) {
+    startRound();
+  }
+}
+
+// The pick pass at the mouse: the name drawn nearest under it, -1 over nothing.
+int32_t pickUnderMouse() {
+  gl("StartTest", mouseX(), mouseY());
+  gameCall(drawPickScene);
+  return gl("EndTest").int_value;
+}
+
+p_string onOff(int32_t on) { return p_string(on == 1 ? "off" : "on"); }
+
+// The menu's label for what the mouse is over; a name without a label keeps the current one.
+p_string hoverLabel(int32_t name) {
+  switch (name) {
+    case 1: return p_string("      Card Set");
+    case 2:
+      return p_string(("      " + std::to_string(cardCounts->at(numCardsIndex)) + " Cards").c_str());
+    case 3: return p_string(("       " + std::to_string(numPlayer) + " Player").c_str());
+    case 4: return p_string("    Start Game");
+    case pick::close: return p_string("    Exit Game");
+    case pick::music: return p_string_concat(p_string("     Music "), onOff(musicOn));
+    case pick::sound: return p_string_concat(p_string("     Sound "), onOff(soundOn));
+    case pick::settings: return p_string("No Settings yet");
+    default: return name < 1 ? p_string() : statusText;
+  }
+}
+
+// Steps 18 and 19: the hover pick (every 20th iteration, every 4th while the mouse moves) and
+// what a change of the hovered name shows.
+void hover() {
+  if (loopCount % 20 == 0 || (mouseMoved == 1 && loopCount % 4 == 0)) {
+    const int32_t name = pickUnderMouse();
+    prevHoverName = hoverName;
+    hoverName = name;
+  }
+  if (hoverName == prevHoverName) return;
+  prevHoverName = hoverName;
+  if (hoverName > 0 && cursorShape != 2) {
+    p_set_cursor_resource(p_program_instance(), p_string("HAND"));
+    cursorShape = 2;
+  } else if (hoverName <= 0 && cursorShape != 1) {
+    p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
+    cursorShape = 1;
+  }
+  statusText = hoverLabel(hoverName);
+  redrawCode = 7;
+}
+
+// Step 20: a click runs a pick pass of its own and acts on what it names.
+void click() {
+  if (mouseClick != 1) return;
+  clickName = pickUnderMouse();
+  if (clickName <= 0) return;
+  if (menuMode == 1) menuClick(clickName);
+  if (roundMode == 1) {
+    roundClick(clickName);
+    pickCard(clickName);
+  }
+}
+
+void setMusicVolume() { mciCommand(("setaudio MP3 Volume to " + std::to_string(musicVolume)).c_str()); }
+
+// Steps 22 and 23: the music fades towards its state and starts again when it has ended.
+void music() {
+  if (musicOn == 1 && musicVolume < musicVolumeMax) {
+    musicVolume += 2;
+    setMusicVolume();
+  }
+  if (musicOn == 0 && musicVolume > 0) {
+    musicVolume = musicVolume > 2 ? musicVolume - 2 : 0;
+    setMusicVolume();
+  }
+  if (++musicCheckCount >= 60) {
+    musicCheckCount = 0;
+    if (p_string_equal(mciCommand("status MP3 mode"), p_string("stopped"))) {
+      mciCommand("seek MP3 to 0");
+      mciCommand("play MP3");
+    }
+  }
+}
+
+uint32_t ticksSince(int32_t mark) { return p_tick_count() - static_cast<uint32_t>(mark); }
+
+// Steps 26 to 28: sleep the rest of the 15 ms, or draw less often after a long iteration.
+void pace() {
+  frameTime = static_cast<int32_t>(ticksSince(frameStart));
+  frameSkip = 1;
+  if (frameTime < 15) {
+    callBound("sleepw", {15 - frameTime});
+  } else if (frameTime > 15) {
+    frameSkip = frameTime / 15 + 1;
+  }
+  if (frameSkip > 20) frameSkip = 20;
+}
+
+}  // namespace
+
+void setLoopWindowSource(const LoopWindowSource* source) {
+  windowSource = source != nullptr ? source : &runtimeWindow;
+}
+
+void mainLoopIteration() {
+  frameStart = static_cast<int32_t>(p_tick_count());
+  if (loopCount % 20 == 0) windowActive = windowSource->mainWindowInFront();
+  if (windowActive == 1) wheelDelta = callBound("getwheel");
+  readKeys();
+  bool anyDown = wheelDelta != 0;
+  for (int32_t key : inputKeys) anyDown = anyDown || down(key);
+  inputActive = anyDown && windowActive == 1 ? 1 : 0;
+
+  if (windowActive == 0) {
+    mouseClick = 0;
+  } else {
+    steerView();
+    handleKeys();
+  }
+  hover();
+  click();
+  advanceTurns();
+  music();
+
+  ++loopCount;
+  if (redrawCode != 0 && loopCount % frameSkip == 0) gameCall(drawScene, 0);
+  gameCall(profileMark, "last");
+  pace();
+  gameCall(profileMark, "");
+  ++fpsCount;
+  if (ticksSince(fpsStart) > 1000) {
+    fpsStart = static_cast<int32_t>(p_tick_count());
+    fps = fpsCount;
+    fpsCount = 0;
+  }
+  gameCall(initTimer);
+  gameCall(profileMark, "loop start");
+}
+
+void runMainLoop() {
+  while (quitGame == 0) mainLoopIteration();
+}

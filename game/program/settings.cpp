@@ -1,0 +1,61 @@
+// settings: the game's six registry values, read at start and written at the end.
+#include "program/settings.h"
+
+#include <string>
+
+#include "program/game_state.h"
+#include "program/procedure.h"
+
+namespace {
+
+const p_string& root() {
+  static const p_string text("HKEY_1");  // the current user's hive
+  return text;
+}
+const p_string& key() {
+  static const p_string text("SOFTWARE\\Ostrevan\\Zelmora");
+  return text;
+}
+
+int32_t readValue(const char* name) { return p_val(p_read_profile_string(root(), key(), p_string(name))).int_value; }
+
+void writeValue(const char* name, int32_t value) {
+  p_write_profile_string(root(), key(), p_string(name), p_string(std::to_string(value).c_str()));
+}
+
+bool offeredCount(int32_t cards) {
+  for (int32_t i = 1; i <= 8; ++i)
+    if (cardCounts->at(i) == cards) return true;
+  return false;
+}
+
+}  // namespace
+
+void validateSettings() {
+  if (numPlayer < 1 || numPlayer > 4) numPlayer = 0;
+  if (numCardsIndex < 1 || numCardsIndex > 8) numCardsIndex = 0;
+  if (!offeredCount(numCards)) numCards = 0;
+  if (soundOn != 0 && soundOn != 1) soundOn = 1;
+  if (musicOn != 0 && musicOn != 1) musicOn = 1;
+}
+
+void readSettings() {
+  p_set("ErrorLevel", value(-1));  // a value that cannot be read reads as ""
+  if (readValue("notFirst") == 1) {
+    numCardsIndex = readValue("numCardsIndex");
+    numCards = readValue("numCards");
+    numPlayer = readValue("numPlayer");
+    soundOn = readValue("soundOn");
+    musicOn = readValue("musicOn");
+  }
+  p_set("ErrorLevel", value(0));
+}
+
+void writeSettings() {
+  writeValue("notFirst", 1);
+  writeValue("numCards", numCards);
+  writeValue("numCardsIndex", numCardsIndex);
+  writeValue("numPlayer", numPlayer);
+  writeValue("soundOn", soundOn);
+  writeValue("musicOn", musicOn);
+}
