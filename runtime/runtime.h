@@ -1,5 +1,7 @@
-// runtime.h: the one header a program written against the runtime includes.
-// Core (values, errors, built-ins), host (threads, windows, requests) and the 3D command layer.
+// runtime.h: the one header a program written against the runtime includes: the core (values,
+// frames, errors, built-ins), the host's commands (start, threads, ends, the main window) and
+// the 3D command layer (the command, calls by name, the backend seam, the shared cells).
+// Internal headers live below runtime/internal/ and are not on a program's include path.
 #pragma once
 
 #include "core/core.h"

@@ -1,5 +1,5 @@
 // gl_byname: name prefixes, library look-up, and converting values to argument words.
-#include "gl3d/gl_byname.h"
+#include "gl3d/gl_functions.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // gl_command: the sub-command table and dispatching: set-up check, copying the arguments into
 // the parameter block, the by-name path for gl/glu/wgl names and the extension table.
-#include "gl3d/gl_command.h"
+#include "gl3d/gl_dispatch.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,7 +10,7 @@
 #include "core/address32.h"
 #include "core/errors.h"
 #include "core/strbuiltins.h"
-#include "gl3d/gl_byname.h"
+#include "gl3d/gl_functions.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_extension_call.h"
 #include "gl3d/gl_fonts.h"
@@ -43,9 +43,11 @@ struct row {
 constexpr unsigned S = P_GL_ROW_SETUP;
 constexpr unsigned K = P_GL_ROW_COPY;
 
-int32_t I(int slot) { return p_gl_int(slot); }
-double N(int slot) { return p_gl_num(slot); }
-float F(int slot) { return static_cast<float>(p_gl_num(slot)); }
+// Reading a slot of the parameter block in one of its forms.
+int32_t I(int slot) { return p_gl_params[slot].int_value; }
+double N(int slot) { return p_gl_params[slot].float_value; }
+float F(int slot) { return static_cast<float>(p_gl_params[slot].float_value); }
+const p_string& T(int slot) { return p_gl_params[slot].text; }
 
 void set_int(call& c, int32_t v) { p_variant_set_int(c.result, v); }
 void set_float(call& c, double v) { p_variant_set_float(c.result, v); }
@@ -105,7 +107,7 @@ void op_pop(call&) {
 }
 void op_usevtgl(call&) { p_gl_use_vtgl(I(1)); }
 void op_print(call&) {
-  const p_string& text = p_gl_text(2);
+  const p_string& text = T(2);
   glPushAttrib(GL_LIST_BIT);
   glListBase(static_cast<GLuint>(I(1)));
   glCallLists(text.length, GL_UNSIGNED_BYTE, text.buffer);
@@ -130,21 +132,21 @@ void op_posmode(call&) { p_gl_posmode = I(1) <= 0 ? 1 : 0; }
 void op_bitmapfont(call& c) { set_int(c, p_gl_bitmap_font(handle<HFONT>(1))); }
 void op_outlinefont(call& c) { set_int(c, p_gl_outline_font(handle<HFONT>(1), F(2))); }
 void op_locate(call&) { glRasterPos2d(N(1), N(2)); }
-void op_loadtexturebmp(call& c) { set_int(c, p_gl_load_texture_bmp(p_gl_text(1).c_str(), I(2))); }
+void op_loadtexturebmp(call& c) { set_int(c, p_gl_load_texture_bmp(T(1).c_str(), I(2))); }
 void op_gettexturebmp(call& c) {
   set_int(c, p_gl_get_texture_bmp(handle<HBITMAP>(1), p_gl_state.dc, I(2)));
 }
-void op_loadvtgldata(call& c) { set_int(c, p_gl_load_vtgl_data(p_gl_text(1).c_str())); }
-void op_loadvtgl(call& c) { set_int(c, p_gl_load_vtgl(p_gl_text(1).c_str())); }
+void op_loadvtgldata(call& c) { set_int(c, p_gl_load_vtgl_data(T(1).c_str())); }
+void op_loadvtgl(call& c) { set_int(c, p_gl_load_vtgl(T(1).c_str())); }
 void op_blendmode(call&) { p_gl_blendmode(I(1)); }
 void op_fog(call&) { p_gl_fog(I(1), F(2), F(3)); }
 void op_vtglcount(call& c) { set_int(c, p_gl_vtgl_count(I(1))); }
 void op_vtglobjtype(call& c) { p_variant_set_text(c.result, p_gl_vtgl_objtype(I(1))); }
 void op_vtgltype(call& c) { p_variant_set_text(c.result, p_gl_vtgl_type(I(1))); }
 void op_createvtgl(call& c) {
-  set_int(c, p_gl_create_vtgl(p_gl_text(1), p_gl_text(2), I(3), I(4), I(5), I(6), I(7)));
+  set_int(c, p_gl_create_vtgl(T(1), T(2), I(3), I(4), I(5), I(6), I(7)));
 }
-void op_savevtgldata(call& c) { set_int(c, p_gl_save_vtgl_data(I(1), p_gl_text(2).c_str())); }
+void op_savevtgldata(call& c) { set_int(c, p_gl_save_vtgl_data(I(1), T(2).c_str())); }
 void op_deletetexture(call&) {
   const GLuint t = static_cast<GLuint>(I(1));
   glDeleteTextures(1, &t);

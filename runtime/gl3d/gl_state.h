@@ -3,13 +3,12 @@
 #pragma once
 #include <windows.h>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstdint>
 
 #include "core/frames.h"
 #include "core/values.h"
+
+struct GLUquadric;  // GLU's quadric object (GL/glu.h)
 
 struct p_gl_state_record {
   HDC dc = nullptr;             // device context of p_gl_window, taken by "init"
@@ -32,11 +31,6 @@ extern uint8_t p_gl_posmode;
 constexpr int P_GL_PARAM_SLOTS = 32;
 constexpr int P_GL_MAX_ARGS = P_GL_PARAM_SLOTS - 1;
 extern p_variant p_gl_params[P_GL_PARAM_SLOTS];
-
-// Reading a slot in one of its forms.
-inline int32_t p_gl_int(int slot) { return p_gl_params[slot].int_value; }
-inline double p_gl_num(int slot) { return p_gl_params[slot].float_value; }
-inline const p_string& p_gl_text(int slot) { return p_gl_params[slot].text; }
 
 // The program's extension table of the 3D command: names tried (without regard to case) after
 // the built-in table, before error 263. A handler is a program procedure (core/frames.h); it

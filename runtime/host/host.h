@@ -1,5 +1,6 @@
 // host.h: what the runtime host offers a program: the start-up entry and the seam for the
-// program's main procedure, the two threads, the request protocol and the main window.
+// program's main procedure, the two threads, the ends and the main window's commands. The
+// request protocol between the threads stays inside the host.
 #pragma once
 
 #include <windows.h>
@@ -51,5 +52,4 @@ HWND p_command_window();  // the hidden window of class "CW"
 HWND p_main_window_handle();
 HDC p_window_dc_handle();
 
-#include "host/requests.h"
 #include "host/window_commands.h"

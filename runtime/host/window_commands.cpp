@@ -1,6 +1,7 @@
 // window_commands: the program's main-window commands. Creation goes through the command window;
 // functions that must run on the GUI thread go through the DLL-call layer ("USER32").
 #include "host/window_commands.h"
+#include "host/window_rules.h"
 
 #include <windows.h>
 #include <commctrl.h>

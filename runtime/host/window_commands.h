@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/values.h"
-#include "host/requests.h"
 
 // Stores the title; a window that exists gets it at once.
 void p_window_title(const p_string& title);
@@ -50,16 +49,3 @@ void p_time_control_set(HWND control, p_string text);
 
 // Frees any picture handle (icon with its bitmaps, enhanced metafile, other GDI object).
 void p_delete_handle(intptr_t handle);
-
-// Pure pieces, exposed for tests.
-struct p_style_result {
-  DWORD style;
-  DWORD ex_style;
-  bool no_menu, screen_copy, system_commands, key_mode, not_shown;
-};
-p_style_result p_style_from_flags(int32_t flags);
-// A 15-bit colour (red bits 0-4, green 5-9, blue 10-14) as 0x00BBGGRR.
-uint32_t p_colour_from_15bit(int32_t colour);
-// The rectangle of a new main window: centred when width is 0.
-p_window_rect p_window_rect_for(int32_t x, int32_t y, int32_t width, int32_t height, int32_t screen_w,
-                                int32_t screen_h);

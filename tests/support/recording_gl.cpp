@@ -12,6 +12,7 @@
 #include "core/strbuiltins.h"
 #include "gl3d/gl_backend.h"
 #include "gl3d/gl_command.h"
+#include "gl3d/gl_dispatch.h"
 #include "gl3d/gl_state.h"
 
 namespace {

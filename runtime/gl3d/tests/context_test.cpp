@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_context.h"
 #include "core/sysvars.h"
 #include "support/gl_program_thread.h"
 

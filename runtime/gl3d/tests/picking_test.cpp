@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_picking.h"
 #include "support/gl_program_thread.h"
 
 namespace {

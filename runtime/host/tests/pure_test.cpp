@@ -10,6 +10,7 @@
 #include "core/params.h"
 #include "host/host.h"
 #include "host/request_work.h"
+#include "host/window_rules.h"
 
 namespace {
 

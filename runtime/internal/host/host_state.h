@@ -7,6 +7,7 @@
 
 #include "core/values.h"
 #include "host/host.h"
+#include "host/requests.h"
 
 struct p_host_state {
   HINSTANCE instance = nullptr;
