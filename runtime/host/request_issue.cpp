@@ -51,14 +51,6 @@ bool p_request_claim(UINT code, LPARAM lparam, bool remove) {
   return false;
 }
 
-bool p_request_sets_done_event(UINT code) {
-  if (code < req_main_window || code > req_choose_color) return false;
-  if (code == req_call_stdcall) return false;
-  if (code >= req_custom_dialog && code <= req_fast_pump_end) return false;
-  if (code >= req_user_messages && code <= req_html_window) return false;
-  return true;
-}
-
 LRESULT p_request_send(UINT code, LPARAM lparam) {
   outstanding_slot* slot = register_request(code, lparam, false);
   if (!slot) return 0;  // more than the table holds cannot be in flight from one issuer

@@ -1,6 +1,7 @@
 // Plain table tests of the host's pure pieces: the style bits of the main window, the 15-bit
 // colour conversion, the placement of a new main window, the file-dialog filter, which posted
-// codes set the request-done event, and the command-line split the runtime start uses.
+// codes set the request-done event, the request table, and the command-line split the runtime
+// start uses.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "core/params.h"
 #include "host/host.h"
+#include "host/request_table.h"
 #include "host/request_work.h"
 #include "host/window_rules.h"
 
@@ -140,6 +142,20 @@ TEST(RequestCodes, DoneEventOnlyAfterServedPostedCodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(p_request_sets_done_event(c.code), c.sets);
+  }
+}
+
+TEST(RequestCodes, TheTableHoldsEveryCodeOnceAndNothingElse) {
+  int count = 0;
+  const p_request_row* rows = p_request_table(&count);
+  ASSERT_EQ(count, 37);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(p_request_row_of(rows[i].code), &rows[i]);
+  EXPECT_EQ(rows[0].code, 0xA001u);
+  EXPECT_EQ(rows[35].code, 0xA024u);
+  EXPECT_EQ(rows[36].code, 0xA10Bu);
+  for (UINT code : {0u, 0xA000u, 0xA025u, 0xA0FFu, 0xA10Au, 0xA10Cu, 0x8001u}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(p_request_row_of(code), nullptr);
   }
 }
 

@@ -136,5 +136,6 @@ LRESULT p_request_send(UINT code, LPARAM lparam);
 // waiter; the fast-mode codes and req_custom_dialog return at once.
 void p_request_post(UINT code, LPARAM lparam);
 
-// True for the posted codes after which the server sets the request-done event.
+// True for the posted codes after which the server sets the request-done event (read from the
+// request table, request_table.h).
 bool p_request_sets_done_event(UINT code);
