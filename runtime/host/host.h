@@ -53,3 +53,4 @@ HWND p_main_window_handle();
 HDC p_window_dc_handle();
 
 #include "host/window_commands.h"
+#include "host/create.h"

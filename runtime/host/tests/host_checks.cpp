@@ -1,0 +1,95 @@
+// host_checks: shared helpers of the host's test programs.
+#include "host_checks.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/errors.h"
+#include "host/error_link.h"
+
+namespace {
+
+failure_recorder* g_recorder = nullptr;
+
+int record_box(const char*, const char* caption, int) {
+  if (g_recorder) g_recorder->messages.push_back(caption ? caption : "");
+  return IDOK;
+}
+void no_end(int) {}
+bool not_gui() { return false; }
+void nothing() {}
+
+}  // namespace
+
+failure_recorder::failure_recorder() {
+  static const p_error_host host = {record_box, no_end, not_gui, nothing};
+  g_recorder = this;
+  p_set_error_host(&host);
+}
+
+failure_recorder::~failure_recorder() {
+  g_recorder = nullptr;
+  p_install_error_link();
+}
+
+pixels read_pixels(HBITMAP bitmap) {
+  pixels p;
+  BITMAP info = {};
+  if (!GetObjectA(bitmap, sizeof info, &info)) return p;
+  p.width = info.bmWidth;
+  p.height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = p.width;
+  bi.bmiHeader.biHeight = -p.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> bgrx(static_cast<size_t>(p.width) * p.height);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, p.height, bgrx.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  p.rgb.resize(bgrx.size());
+  for (size_t i = 0; i < bgrx.size(); ++i) p.rgb[i] = bgrx[i] & 0xFFFFFF;  // 0x00RRGGBB already
+  return p;
+}
+
+bool near_rgb(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    if (ca - cb > tolerance || cb - ca > tolerance) return false;
+  }
+  return true;
+}
+
+const std::string& scratch_folder() {
+  static std::string folder = [] {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string f = std::string(temp) + "zelmora_host_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(f.c_str(), nullptr);
+    return f;
+  }();
+  return folder;
+}
+
+std::string path_in(const std::string& name) { return scratch_folder() + name; }
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::string source_path(const std::string& relative) {
+  std::string path = std::string(ZELMORA_SOURCE_DIR) + "/" + relative;  // a Wine drive path
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}

@@ -1,0 +1,48 @@
+// host_checks: what the host's test programs share: values for Create, a recorder of the
+// run-time errors and warnings a check raises, reading a bitmap's pixels, and a scratch folder.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/values.h"
+
+inline p_variant vi(int32_t v) { return p_variant_from_int(v); }
+inline p_variant vs(const char* s) { return p_variant_from_cstr(s); }
+inline p_variant vs(const std::string& s) { return p_variant_from_cstr(s.c_str()); }
+template <typename H>
+int32_t cell_of(H handle) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(handle)); }
+template <typename H>
+H handle_from(int32_t cell) { return reinterpret_cast<H>(static_cast<intptr_t>(cell)); }
+
+// While it lives, every error or warning that is not silenced is recorded (its message, e.g.
+// "Bitmap nicht ladbar: x.png") instead of showing a box; a warning is answered with OK and an
+// error's program end does not happen, so the raiser goes on as if the error had returned.
+class failure_recorder {
+ public:
+  failure_recorder();
+  ~failure_recorder();  // the host's own error link again
+  std::vector<std::string> messages;
+};
+
+// The bitmap's pixels as 0x00RRGGBB, rows top to bottom; width and height from the bitmap.
+struct pixels {
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+pixels read_pixels(HBITMAP bitmap);
+// Each channel of a and b differs by at most tolerance.
+bool near_rgb(uint32_t a, uint32_t b, int tolerance);
+
+// A fresh folder for the files a check writes (created once per program run), with a trailing
+// backslash; path_in(name) is the folder + name.
+const std::string& scratch_folder();
+std::string path_in(const std::string& name);
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+// The source tree (for the game's data folder), from the build.
+std::string source_path(const std::string& relative);
