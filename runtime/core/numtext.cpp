@@ -10,13 +10,13 @@
 
 #include "core/address32.h"
 #include "core/float_digits.h"
+#include "core/strbuiltins.h"
 
 namespace {
 
 int32_t decimals = 6;
 int32_t numwidth = 0;
 char* decimal_point_copy = nullptr;  // 8 bytes, the locale's point, from the start on
-p_strings_startup_fn startup_hook = nullptr;
 
 // The fixed-point text never holds more than this many digits in all.
 constexpr int32_t kMaxDigits = 40;
@@ -179,8 +179,6 @@ p_variant p_val(const p_string& source) {
 
 // --- start and stop -------------------------------------------------------------------------
 
-void p_set_strings_startup_hook(p_strings_startup_fn hook) { startup_hook = hook; }
-
 int p_strings_startup() {
   std::setlocale(LC_ALL, "English");
   if (!decimal_point_copy) decimal_point_copy = static_cast<char*>(std::calloc(8, 1));
@@ -190,7 +188,7 @@ int p_strings_startup() {
     std::strncpy(decimal_point_copy, point, 7);
     decimal_point_copy[7] = 0;
   }
-  if (startup_hook) startup_hook();
+  p_strbuiltins_startup();
   return 0;
 }
 

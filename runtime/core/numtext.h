@@ -34,11 +34,7 @@ double p_parse_decimal(const char* s, const char** end = nullptr);
 char p_decimal_point();
 
 // Runtime start and stop of this module: locale "English", copy of its decimal point, and the
-// string built-ins' start (match record, "regex" off) through the hook below; both return 0.
+// string built-ins' start (match record emptied, "regex" off, p_strbuiltins_startup); both
+// return 0.
 int p_strings_startup();
 int p_strings_shutdown();
-
-// Called by p_strings_startup after the locale is set: the string built-ins empty their match
-// record and switch "regex" off there. Null (the default) does nothing more.
-using p_strings_startup_fn = void (*)();
-void p_set_strings_startup_hook(p_strings_startup_fn hook);

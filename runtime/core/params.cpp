@@ -22,13 +22,6 @@ void push_token(const char* token, int32_t length, void*) {
   ++param_count;
 }
 
-// The error module writes parameter 0 into its log line; it takes it from here, a source
-// that cannot raise an error itself.
-const bool path_source_installed = [] {
-  p_set_program_path_source(&p_program_full_path);
-  return true;
-}();
-
 }  // namespace
 
 const p_param_list& p_params() { return param_list; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-p_opengl_done_fn opengl_done = nullptr;
-
 constexpr DWORD kValueBuffer = 256;
 
 bool starts_with_ignoring_case(const p_string& text, const char* prefix) {
@@ -146,9 +144,3 @@ void p_write_profile_string(const p_string& where, const p_string& section, cons
 
 int p_files_start() { return 0; }
 
-int p_stop_opengl() {
-  if (opengl_done) opengl_done(0);
-  return 0;
-}
-
-void p_set_opengl_done_hook(p_opengl_done_fn done) { opengl_done = done; }

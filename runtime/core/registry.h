@@ -26,9 +26,5 @@ p_string p_read_profile_string(const p_string& where, const p_string& section, c
 void p_write_profile_string(const p_string& where, const p_string& section, const p_string& key,
                             const p_string& value);
 
-// Runtime start and stop hooks of this module: the start does nothing; the stop ends OpenGL
-// through the 3D layer's hook (its "done" with flag 0) when one is installed. Both return 0.
+// Runtime start step of this module: does nothing, returns 0.
 int p_files_start();
-int p_stop_opengl();
-using p_opengl_done_fn = void (*)(int flag);
-void p_set_opengl_done_hook(p_opengl_done_fn done);

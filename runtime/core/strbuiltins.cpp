@@ -18,13 +18,6 @@ const p_regex_engine* regex_engine = &p_regex_runtime_engine;
 // Results longer than this cannot be a p_string (length + NUL + spare must fit 32 bits).
 constexpr int64_t kMaxTextLength = 0x7FFFFFFF - 4;
 
-// The start-up of the number module empties the match record and switches "regex" off
-// through this hook; installing it while this module is linked keeps the two in step.
-const bool startup_hook_installed = [] {
-  p_set_strings_startup_hook(&p_strbuiltins_startup);
-  return true;
-}();
-
 }  // namespace
 
 // --- settings and match record ---------------------------------------------------------------

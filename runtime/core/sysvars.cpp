@@ -114,11 +114,6 @@ int fastmode_hook_get() { return p_sysvars.fastmode != 0 ? 1 : 0; }
 void fastmode_hook_set(int on) { p_set_fastmode(on); }
 const p_fastmode_hooks kFastmodeHooks = {fastmode_hook_get, fastmode_hook_set};
 
-const bool hooks_installed = [] {
-  p_sysvars_install_hooks();
-  return true;
-}();
-
 // Stores the new value of one variable from value and gives back the old one.
 p_variant store(var which, const p_variant& value) {
   if (int32_t* cell = plain_cell(which)) {

@@ -90,6 +90,6 @@ struct p_sysvar_hooks {
 };
 void p_set_sysvar_hooks(const p_sysvar_hooks* hooks);  // copied; null clears
 
-// Installs this module's fast-mode hooks into the error module (done when the module is linked;
-// the runtime start may call it again).
+// Installs this module's fast-mode hooks into the error module (a step of the runtime start;
+// until then the error module's stand-in cell answers).
 void p_sysvars_install_hooks();

@@ -1,7 +1,6 @@
 // gl_state: the layer's shared cells and its static set-up and tear-down.
 #include "gl3d/gl_state.h"
 
-#include "core/registry.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_vtgl.h"
 
@@ -12,12 +11,6 @@ p_variant p_gl_params[P_GL_PARAM_SLOTS];
 
 namespace {
 p_gl_extension g_no_extension = {"", nullptr};
-
-// The runtime stop ends OpenGL through the core's hook ("done" without reporting).
-void done_at_stop(int report) { p_gl_done(report != 0); }
-struct stop_hook_installer {
-  stop_hook_installer() { p_set_opengl_done_hook(done_at_stop); }
-} g_stop_hook;
 }  // namespace
 
 p_gl_extension* p_gl_extensions = &g_no_extension;
@@ -31,4 +24,9 @@ void p_gl_static_init() {
 void p_gl_static_exit() {
   p_gl_vtgl_static_exit();
   for (p_variant& slot : p_gl_params) slot = p_variant();
+}
+
+int p_stop_opengl() {
+  p_gl_done(false);
+  return 0;
 }

@@ -45,3 +45,6 @@ extern int32_t p_gl_extension_count;
 // Module set-up and tear-down: empty parameter block (and the model table, see gl_vtgl.h).
 void p_gl_static_init();
 void p_gl_static_exit();
+// The runtime stop's first step: "done" without reporting (OpenGL shut down when it is set up,
+// nothing otherwise). Returns 0.
+int p_stop_opengl();

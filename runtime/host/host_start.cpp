@@ -82,7 +82,7 @@ void p_gui_start() {
   InitializeCriticalSection(&g_host.notify_lock);
   g_host.richedit = nullptr;
   g_host.display_dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  p_links_gui_defaults();  // ogldepth, oglw2h, printres, subclassmode, list state: their modules
+  p_links_gui_start();
 }
 
 void p_drawing_defaults() {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "core/strbuiltins.h"
+
 namespace {
 
 std::string bytes(const p_string& s) { return std::string(s.buffer, static_cast<size_t>(s.length)); }
@@ -144,15 +146,14 @@ TEST_F(NumText, StartupKeepsTheLocalePoint) {
   EXPECT_EQ(p_decimal_point(), '.');
 }
 
-int startup_hook_calls = 0;
-void count_startup() { ++startup_hook_calls; }
-
-TEST_F(NumText, StartupRunsTheStringBuiltinsHook) {
-  p_set_strings_startup_hook(count_startup);
-  startup_hook_calls = 0;
+TEST_F(NumText, StartupEmptiesTheMatchRecordAndSwitchesRegexOff) {
+  p_set_regex(1);
+  p_match() = p_match_record{p_string("left over"), 4, 9};
   p_strings_startup();
-  EXPECT_EQ(startup_hook_calls, 1);
-  p_set_strings_startup_hook(nullptr);
+  EXPECT_EQ(p_get_regex(), 0);
+  EXPECT_EQ(p_match().text.length, 0);
+  EXPECT_EQ(p_match().position, 0);
+  EXPECT_EQ(p_match().length, 0);
   p_strings_shutdown();
 }
 

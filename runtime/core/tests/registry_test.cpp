@@ -175,14 +175,4 @@ TEST_F(Ini, FailedWriteWarns303WithTheFileName) {
   EXPECT_EQ(T(p_error_detail()), bad);
 }
 
-TEST(RegistryHooks, StopEndsOpenGlThroughTheHook) {
-  static int done_flag = -1;
-  p_set_opengl_done_hook([](int flag) { done_flag = flag; });
-  EXPECT_EQ(p_files_start(), 0);
-  EXPECT_EQ(p_stop_opengl(), 0);
-  EXPECT_EQ(done_flag, 0);
-  p_set_opengl_done_hook(nullptr);
-  EXPECT_EQ(p_stop_opengl(), 0);
-}
-
 }  // namespace

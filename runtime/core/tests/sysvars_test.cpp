@@ -118,6 +118,7 @@ TEST_F(SysVars, FastModePostsOnChangesOnly) {
 }
 
 TEST_F(SysVars, ErrorlevelMinusTwoSwitchesFastModeThroughThisModule) {
+  p_sysvars_install_hooks();  // as the runtime start does
   p_set("errorlevel", I(1));
   p_set("errorlevel", I(-2));  // fast mode on, errorlevel kept
   EXPECT_EQ(p_errorlevel(), 1);

@@ -114,6 +114,16 @@ TEST_F(Context, DoneReleasesAndRowsThenRaise400) {
   EXPECT_EQ(gl_test_last_error().code, 400);
 }
 
+// The runtime stop's step: "done" without reporting, whether or not OpenGL is set up.
+TEST_F(Context, StopOpenGlEndsTheContextAndReportsNothing) {
+  gl_test_init(gui_.window());
+  EXPECT_EQ(p_stop_opengl(), 0);
+  EXPECT_EQ(p_gl_window, nullptr);
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
+  EXPECT_EQ(p_stop_opengl(), 0);
+  EXPECT_EQ(gl_test_last_error().code, 0);
+}
+
 TEST_F(Context, InitWithGivenPixelFormatSkipsChoosing) {
   HDC dc = GetDC(gui_.window());
   PIXELFORMATDESCRIPTOR pfd = p_gl_pixel_format_request();

@@ -13,6 +13,7 @@
 #include "box_closer.h"
 #include "core/dll_call.h"
 #include "core/errors.h"
+#include "core/params.h"
 #include "core/sysvars.h"
 #include "host/host.h"
 #include "host/host_state.h"
@@ -77,6 +78,8 @@ TEST(Start, DefaultsOfTheRuntimeStart) {
   EXPECT_EQ(p_get_autopaint(), 2);
   EXPECT_EQ(p_get_messagemode(), 1);
   EXPECT_EQ(p_sysvars.truecolor, 1);  // the handshake sets it
+  // The core's hooks are the start's: the error log names the program by its full path.
+  EXPECT_EQ(std::string(p_program_path().c_str()), std::string(p_program_full_path().c_str()));
 }
 
 // ---- DLL calls through the protocol.

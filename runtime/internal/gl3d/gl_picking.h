@@ -26,8 +26,9 @@ int32_t p_gl_end_test();
 // The nearest name among count hit records of 4 words (for tests of the rule alone).
 int32_t p_gl_nearest_hit(const uint32_t* records, int32_t count);
 
-// Where the mouse is, in client coordinates of the main window. The host fills it in; until
-// then the cursor is taken relative to p_gl_window.
+// Where the mouse is, in client coordinates of the main window. The runtime start installs the
+// host's source; until then (a test without the host) the cursor is taken relative to
+// p_gl_window.
 struct p_gl_point { int32_t x, y; };
 using p_gl_mouse_fn = p_gl_point (*)();
 void p_gl_set_mouse_source(p_gl_mouse_fn source);  // null restores the default
