@@ -30,6 +30,15 @@ HWND send_create(p_create_request& r, UINT code = req_create_control) {
   return r.result;
 }
 
+// x, y, width and height of a record from four slots in a row, starting at `first`.
+template <typename R>
+void take_rectangle(R& r, int first) {
+  r.x = p_create_int(first);
+  r.y = p_create_int(first + 1);
+  r.width = p_create_int(first + 2);
+  r.height = p_create_int(first + 3);
+}
+
 p_create_request usual_request(const control_spec& spec) {
   p_create_request r = {};
   r.style = spec.style;
@@ -37,10 +46,7 @@ p_create_request usual_request(const control_spec& spec) {
   r.class_name = spec.class_name;
   r.parent = p_create_handle<HWND>(1);
   r.text = p_create_text(2).c_str();
-  r.x = p_create_int(3);
-  r.y = p_create_int(4);
-  r.width = p_create_int(5);
-  r.height = p_create_int(6);
+  take_rectangle(r, 3);
   return r;
 }
 
@@ -86,10 +92,7 @@ int32_t dialog_window(UINT code) {
   p_dialog_request r = {};
   r.parent = p_create_handle<HWND>(1);
   r.title = p_create_text(2).c_str();
-  r.x = p_create_int(3);
-  r.y = p_create_int(4);
-  r.width = p_create_int(5);
-  r.height = p_create_int(6);
+  take_rectangle(r, 3);
   p_request_send(code, reinterpret_cast<LPARAM>(&r));
   return p_handle_value(r.result);
 }
@@ -148,8 +151,6 @@ void insert_columns(HWND list_view, const p_string& spec) {
     insert_column(list_view, static_cast<int>(i / 3), std::atoi(fields[i + 1].c_str()),
                   std::atoi(fields[i + 2].c_str()), fields[i].c_str());
 }
-
-HMODULE g_atl = nullptr;  // "ATL.DLL", loaded at the first "htmlwin"
 
 }  // namespace
 
@@ -319,21 +320,18 @@ int32_t p_create_imagelist(int n) {
 }
 
 int32_t p_create_htmlwin(int) {
-  if (!g_atl) {
-    g_atl = LoadLibraryA("ATL.DLL");
-    if (!g_atl) p_error(247, "ATL.DLL");
+  if (!g_host.atl) {
+    g_host.atl = LoadLibraryA("ATL.DLL");
+    if (!g_host.atl) p_error(247, "ATL.DLL");
   }
-  if (g_atl) p_call_dll(p_string("ATL.DLL"), p_string("AtlAxWinInit"), 0, nullptr);
+  if (g_host.atl) p_call_dll(p_string("ATL.DLL"), p_string("AtlAxWinInit"), 0, nullptr);
   p_create_request r = {};
   r.class_name = "AtlAxWin";
   r.style = 0x50300105;
   r.ex_style = (p_create_int(3) & 1) ? 0x200 : 0;
   r.text = p_create_text(2).c_str();
   r.parent = p_create_handle<HWND>(1);
-  r.x = p_create_int(4);
-  r.y = p_create_int(5);
-  r.width = p_create_int(6);
-  r.height = p_create_int(7);
+  take_rectangle(r, 4);
   r.no_font = 1;
   return p_handle_value(send_create(r, req_html_window));
 }
@@ -364,10 +362,7 @@ int32_t p_create_gridbox(int) {
   r.ex_style = 0x200;
   r.text = "";
   r.parent = p_create_handle<HWND>(1);
-  r.x = p_create_int(4);
-  r.y = p_create_int(5);
-  r.width = p_create_int(6);
-  r.height = p_create_int(7);
+  take_rectangle(r, 4);
   r.no_font = 1;
   HWND grid = send_create(r);
   SendMessageA(grid, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,

@@ -14,6 +14,7 @@
 #include "host/host_state.h"
 #include "host/request_work.h"
 #include "host/runtime_links.h"
+#include "host/strlist.h"
 
 p_host_state g_host;
 p_host_events g_events;
@@ -77,6 +78,8 @@ void p_gui_start() {
   p_register_window_classes();
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
+  p_richedit_routines_install();
+  p_strlist_clear();  // no list
 
   g_host.no_manifest = FindResourceA(g_host.instance, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) ? 0 : 1;
   InitializeCriticalSection(&g_host.notify_lock);
@@ -98,11 +101,15 @@ void p_gui_stop() {
   }
   if (g_host.default_control_font) DeleteObject(g_host.default_control_font);
   g_host.default_control_font = nullptr;
+  p_strlist_clear();
   p_user_messages_clear();
   p_unregister_window_classes();
   DeleteCriticalSection(&g_host.notify_lock);
-  if (g_host.richedit) FreeLibrary(g_host.richedit);
-  g_host.richedit = nullptr;
+  p_notify_queue_erase();
+  for (HMODULE* library : {&g_host.richedit, &g_host.atl}) {
+    if (*library) FreeLibrary(*library);
+    *library = nullptr;
+  }
   if (g_host.display_dc) DeleteDC(g_host.display_dc);
   g_host.display_dc = nullptr;
 }

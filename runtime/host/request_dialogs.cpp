@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/host_state.h"
+#include "host/program_dialogs.h"
 #include "host/request_work.h"
 
 namespace {
@@ -21,16 +22,6 @@ constexpr DWORD P_OPENFILENAME_SIZE =
 static_assert(P_OPENFILENAME_SIZE == 76, "the file dialog's record is 76 bytes");
 static_assert(sizeof(CHOOSECOLORA) == 36, "the colour dialog's record is 36 bytes");
 #endif
-
-// The template dialogs' procedures belong to the dialog module; this system carries no
-// templates, so the box never opens (DialogBoxParamA gives -1) and these only end it.
-INT_PTR CALLBACK modal_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
-    EndDialog(dialog, LOWORD(wparam) == IDOK ? 1 : 0);
-    return TRUE;
-  }
-  return message == WM_INITDIALOG;
-}
 
 int CALLBACK browse_folder_callback(HWND dialog, UINT event, LPARAM, LPARAM) {
   if (event == BFFM_INITIALIZED) {
@@ -139,18 +130,18 @@ void p_serve_browse_folder(p_browse_request* r) {
 
 void p_serve_editbox_dialog(p_editbox_request* r) {
   const char* name = r->variant == 2 ? "EDITBOX2" : "EDITBOX1";
-  r->result = static_cast<int32_t>(DialogBoxParamA(g_host.instance, name, p_main_window_now(), modal_dialog_proc,
+  r->result = static_cast<int32_t>(DialogBoxParamA(g_host.instance, name, p_main_window_now(), p_editbox_dlgproc,
                                                    reinterpret_cast<LPARAM>(r)));
 }
 
 void p_serve_listbox_dialog(p_listbox_request* r) {
   char name[] = "LISTBOX7";
   if (r->kind >= 1 && r->kind <= 8) name[7] = static_cast<char>('0' + r->kind);
-  DialogBoxParamA(g_host.instance, name, p_main_window_now(), modal_dialog_proc, reinterpret_cast<LPARAM>(r));
+  DialogBoxParamA(g_host.instance, name, p_main_window_now(), p_listbox_dlgproc, reinterpret_cast<LPARAM>(r));
 }
 
 void p_serve_input_dialog(p_input_request* r) {
-  DialogBoxParamA(g_host.instance, "INPUT", p_main_window_now(), modal_dialog_proc, reinterpret_cast<LPARAM>(r));
+  DialogBoxParamA(g_host.instance, "INPUT", p_main_window_now(), p_input_dlgproc, reinterpret_cast<LPARAM>(r));
 }
 
 void p_serve_choose_color(p_color_request* r) {

@@ -13,10 +13,9 @@
 #include "core/dll_call.h"
 #include "host/host_state.h"
 #include "host/request_work.h"
+#include "host/strlist.h"
 
 namespace {
-
-p_strlist_walk_fn g_strlist_walker = nullptr;
 
 // When the control-font cell is set, new controls get the default control font (cell 1) or
 // the font in the cell.
@@ -34,19 +33,7 @@ void show(HWND window) {
   UpdateWindow(window);
 }
 
-struct send_item_context {
-  HWND window;
-  UINT message;
-};
-
-void send_item(const char* text, void* context) {
-  auto* c = static_cast<send_item_context*>(context);
-  SendMessageA(c->window, c->message, 0, reinterpret_cast<LPARAM>(text));
-}
-
 }  // namespace
-
-void p_set_strlist_walker(p_strlist_walk_fn walker) { g_strlist_walker = walker; }
 
 HWND p_serve_main_window(p_window_rect* rect) {
   HMENU menu = g_window.no_menu ? nullptr : LoadMenuA(g_host.instance, "LEER");
@@ -134,9 +121,9 @@ void p_serve_dialog_window(p_dialog_request* r) {
 }
 
 void p_serve_list_to_control(p_list_to_control_request* r) {
-  if (!g_strlist_walker || !r->list) return;
-  send_item_context context = {r->window, r->message};
-  g_strlist_walker(r->list, send_item, &context);
+  if (!r->list) return;
+  for (CStringList::node* n = r->list->first; n; n = n->next)
+    if (n->item) SendMessageA(r->window, r->message, 0, reinterpret_cast<LPARAM>(n->item->c_str()));
 }
 
 void p_serve_custom_dialog(p_custom_dialog_request* r) {

@@ -1,10 +1,12 @@
 // user_messages: message numbers the program registers so that the window procedures queue
-// them for it, the values returned for them, and the queue of 16-byte records.
+// them for it, the values returned for them, and the queue of 16-byte records; the queue of
+// pending notifications.
 #include <windows.h>
 
 #include <deque>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "host/host_state.h"
 #include "host/request_work.h"
@@ -24,6 +26,14 @@ std::deque<p_user_message_record*>& queue() {
   return q;
 }
 volatile LONG g_pending = 0;
+
+// The notification queue: three values per notification (source, code, window), at most six.
+constexpr size_t P_NOTIFY_VALUES = 6;
+std::vector<LONG>& notifications() {
+  static std::vector<LONG> list;
+  return list;
+}
+LONG g_notify_enabled = 0;  // no code of this system enables it
 
 }  // namespace
 
@@ -67,7 +77,7 @@ void p_queue_user_message(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 LRESULT p_user_message_result(UINT message) {
   auto found = results().find(message);
-  return found == results().end() ? 0 : found->second;
+  return found == results().end() ? static_cast<LRESULT>(message) : found->second;
 }
 
 void p_user_messages_clear() {
@@ -77,3 +87,26 @@ void p_user_messages_clear() {
   queue().clear();
   InterlockedExchange(&g_pending, 0);
 }
+
+void p_queue_notify(HWND window, const NMHDR* header) {
+  if (!g_notify_enabled || !header) return;
+  EnterCriticalSection(&g_host.notify_lock);
+  auto& list = notifications();
+  if (list.size() < P_NOTIFY_VALUES) {
+    list.push_back(p_handle_cell(header->hwndFrom));
+    list.push_back(static_cast<LONG>(header->code));
+    list.push_back(p_handle_cell(window));
+  }
+  LeaveCriticalSection(&g_host.notify_lock);
+}
+
+void p_notify_queue_enable(bool on) { InterlockedExchange(&g_notify_enabled, on ? 1 : 0); }
+
+std::vector<LONG> p_notify_queue_values() {
+  EnterCriticalSection(&g_host.notify_lock);
+  std::vector<LONG> copy = notifications();
+  LeaveCriticalSection(&g_host.notify_lock);
+  return copy;
+}
+
+void p_notify_queue_erase() { notifications().clear(); }

@@ -6,6 +6,7 @@
 
 #include "core/sysvars.h"
 #include "host/host_state.h"
+#include "host/text_output.h"
 #include "host/window_shared.h"
 
 namespace {
@@ -159,6 +160,10 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       return 0;
     case WM_CHAR:
+      if (g_window.line_input && lparam != 0) {
+        p_line_input_char(window, wparam);  // typed line input echoes in the window
+        return 0;
+      }
       if (g_window.key_down) {
         if (lparam == 0) {
           if (wparam != 0x70) p_cell_set(p_input_cells.key, 0);

@@ -41,8 +41,10 @@ LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
     p_cell_set(p_input_cells.notify_source, p_handle_cell(header->hwndFrom));
     p_cell_set(p_input_cells.notify_code, code);
     p_cell_set(p_input_cells.notified, 1);
-    // The notification queue is never enabled in this system; the gate is never set.
-    if (WaitForSingleObject(g_events.notify_gate, 0) == WAIT_OBJECT_0) p_set(g_events.any);
+    if (WaitForSingleObject(g_events.notify_gate, 0) == WAIT_OBJECT_0)
+      p_set(g_events.any);
+    else
+      p_queue_notify(window, header);
     return 0;
   }
   p_cell_set(p_input_cells.notify_code, code);

@@ -1,15 +1,28 @@
 // host_checks: shared helpers of the host's test programs.
 #include "host_checks.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "core/errors.h"
 #include "host/error_link.h"
+#include "host/host.h"
 
 namespace {
 
 failure_recorder* g_recorder = nullptr;
+
+int g_width = 0, g_height = 0, g_result = 1;
+
+void checks_as_program() {
+  p_program_handshake();
+  p_window_style(0x50);  // popup, no menu
+  p_window_place(0, 0, g_width, g_height);
+  g_result = RUN_ALL_TESTS();
+  p_end_program(g_result);
+}
 
 int record_box(const char*, const char* caption, int) {
   if (g_recorder) g_recorder->messages.push_back(caption ? caption : "");
@@ -92,4 +105,11 @@ std::string source_path(const std::string& relative) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
+}
+
+int run_checks_on_host(int argc, char** argv, int width, int height) {
+  ::testing::InitGoogleTest(&argc, argv);
+  g_width = width;
+  g_height = height;
+  return p_host_run(checks_as_program);
 }

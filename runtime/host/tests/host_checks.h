@@ -46,3 +46,8 @@ std::string read_file(const std::string& path);
 
 // The source tree (for the game's data folder), from the build.
 std::string source_path(const std::string& relative);
+
+// The main() of a test program on the host: its checks run as the program (after the start
+// handshake, in a popup main window of width x height at the top left of the screen); the exit
+// code is the checks' result.
+int run_checks_on_host(int argc, char** argv, int width, int height);

@@ -508,19 +508,6 @@ TEST_F(Pictures, MetafileFailures) {
   }
 }
 
-int g_result = 1;
-
-void test_program() {
-  p_program_handshake();
-  p_window_style(0x50);
-  p_window_place(0, 0, 320, 240);
-  g_result = RUN_ALL_TESTS();
-  p_end_program(g_result);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  return p_host_run(test_program);
-}
+int main(int argc, char** argv) { return run_checks_on_host(argc, argv, 320, 240); }

@@ -17,6 +17,7 @@
 #include "core/sysvars.h"
 #include "host/host.h"
 #include "host/host_state.h"
+#include "host/strlist.h"
 #include "support/calling_conventions.h"
 
 namespace {
@@ -229,12 +230,13 @@ TEST(Requests, UnknownCodesAreAnsweredWithNothing) {
 
 // ---- The request-done event.
 
-struct list_fill {
-  std::vector<std::string> items;
-};
-void slow_walker(void* list, p_strlist_item_fn item, void* context) {
-  Sleep(300);  // the issuer must still be waiting when the items go in
-  for (const auto& s : static_cast<list_fill*>(list)->items) item(s.c_str(), context);
+// The GUI thread is kept busy in a DLL call (sent from another thread) while the program thread
+// posts the request: it must wait for that request's own serving, not for an old signal.
+HANDLE g_gui_busy = nullptr;
+int32_t CALLEE_CLEANS busy_on_gui(int32_t ms) {
+  SetEvent(g_gui_busy);
+  Sleep(static_cast<DWORD>(ms));
+  return 0;
 }
 
 TEST(DoneEvent, PostedRequestWaitsForItsOwnServingNotAnOldSignal) {
@@ -242,14 +244,22 @@ TEST(DoneEvent, PostedRequestWaitsForItsOwnServingNotAnOldSignal) {
   p_create_request c = {0, WS_CHILD | LBS_NOTIFY, 0, "LISTBOX", "", 0, 0, 100, 100, main, 0, nullptr, 1, nullptr};
   p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
   ASSERT_NE(c.result, nullptr);
-  p_set_strlist_walker(slow_walker);
-  list_fill list = {{"eins", "zwei", "drei"}};
-  p_list_to_control_request r = {c.result, LB_ADDSTRING, &list};
+  p_strlist_clear();
+  for (const char* item : {"eins", "zwei", "drei"}) p_strlist_add(p_string(item));
+  g_gui_busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread busy([] {
+    int32_t ms[1] = {300};
+    p_call_proc(addr(busy_on_gui), 1, ms);
+  });
+  WaitForSingleObject(g_gui_busy, INFINITE);
+  p_list_to_control_request r = {c.result, LB_ADDSTRING, &p_strlist};
   SetEvent(g_host.event_request_done);  // a signal left over from somewhere else
   p_request_post(req_list_to_control, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ(SendMessageA(c.result, LB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(WaitForSingleObject(g_host.event_request_done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  p_set_strlist_walker(nullptr);
+  busy.join();
+  CloseHandle(g_gui_busy);
+  p_strlist_clear();
   p_destroy_request d = {c.result, 0};
   p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
 }

@@ -32,7 +32,8 @@ struct p_host_state {
   int32_t next_control_id = 1000;
   int32_t control_font = 0;
   HFONT default_control_font = nullptr;
-  HMODULE richedit = nullptr;
+  HMODULE richedit = nullptr;          // the rich-edit library, loaded by the first "richedit"
+  HMODULE atl = nullptr;               // "ATL.DLL", loaded by the first "htmlwin"
   volatile LONG program_suspended = 0;
 };
 extern p_host_state g_host;

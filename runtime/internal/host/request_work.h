@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "host/requests.h"
 
 HWND p_serve_main_window(p_window_rect* rect);  // frees rect
@@ -47,5 +49,13 @@ bool p_user_message_registered(UINT message);
 LRESULT p_serve_user_message_fetch(p_user_message_record* buffer);
 LRESULT p_serve_user_message_result(p_user_result_request* r);
 void p_queue_user_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The value stored for the message, or the message number itself when none is stored.
 LRESULT p_user_message_result(UINT message);
 void p_user_messages_clear();
+// The notification queue (guarded by the notification lock): when enabled, a notification's
+// source, code and window are appended while fewer than six values are queued. Nothing reads it
+// in this system; the enabling switch and the copy of the values are for its readers.
+void p_queue_notify(HWND window, const NMHDR* header);
+void p_notify_queue_enable(bool on);
+std::vector<LONG> p_notify_queue_values();
+void p_notify_queue_erase();

@@ -96,7 +96,8 @@ struct p_browse_request { const char* title; char* path; };  // req_browse_folde
 struct p_editbox_request { const char* title; int32_t variant; int32_t result; };
 struct p_listbox_request { const char* title; int32_t kind; char* chosen; };
 struct p_input_request { const char* prompt; const char* title; char* text; };
-struct p_list_to_control_request { HWND window; UINT message; void* list; };
+class CStringList;
+struct p_list_to_control_request { HWND window; UINT message; CStringList* list; };
 struct p_custom_dialog_request { void* f0; void* f1; void* f2; DLGPROC procedure; };
 struct p_updown_request {
   int32_t x, y, width, height;
@@ -117,12 +118,6 @@ struct p_user_message_record { HWND window; UINT message; WPARAM wparam; LPARAM 
 struct p_user_result_request { UINT message; intptr_t value; int32_t ok; };
 struct p_image_list_request { int32_t width, height; intptr_t bitmap; int32_t mask; intptr_t result; };
 struct p_color_request { HWND owner; int32_t colour; };
-
-// The string list that req_list_to_control sends to a control, item by item in list order. The
-// string-list module installs its walker; without one nothing is sent.
-using p_strlist_item_fn = void (*)(const char* text, void* context);
-using p_strlist_walk_fn = void (*)(void* list, p_strlist_item_fn item, void* context);
-void p_set_strlist_walker(p_strlist_walk_fn walker);
 
 // ---- Issuing. Every request of this process goes through these helpers: they record it
 // as outstanding, and the servers serve only outstanding requests.
