@@ -17,9 +17,10 @@ build=$root/build/fuzz
 usage() { sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 build_fuzzers() {
+  mkdir -p "$build"
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
-      { cat "$build.configure.log" >&2; exit 1; }
+    cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+      { cat "$build/configure.log" >&2; exit 1; }
   fi
   local log=$build/build.log
   cmake --build "$build" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
