@@ -96,6 +96,12 @@ void* p_low_alloc(size_t size) {
   return p_low_alloc_region(size);
 }
 
+void* p_low_alloc_or_abort(size_t size) {
+  void* block = p_low_alloc(size);
+  if (!block) std::abort();
+  return block;
+}
+
 void* p_low_calloc(size_t size) {
   void* block = p_low_alloc(size);
   if (block) std::memset(block, 0, size ? size : 1);

@@ -26,6 +26,10 @@ void* p_low_alloc(size_t size);
 void* p_low_calloc(size_t size);  // zero-filled
 void* p_low_realloc(void* block, size_t size);
 void p_low_free(void* block);
+// For blocks the runtime cannot do without (string bytes, array elements, object members):
+// running out of low memory there has no numbered error and no way back to the caller, so the
+// process ends (std::abort), as on any failed allocation. A size of 0 takes 1 byte.
+void* p_low_alloc_or_abort(size_t size);
 
 // The fallback of p_low_alloc, exposed for tests: a block reserved and committed directly in
 // free virtual memory below 2 GB. Freed through p_low_free like any other low block.

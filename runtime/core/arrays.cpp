@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -19,11 +18,6 @@ namespace {
 constexpr int kIndexError = 207;  // "Bereichsgrenze überschritten: "
 constexpr int kTypeError = 294;   // "Array für Zuweisung muß vom gleichen Typ sein: "
 
-void* low_block(size_t size) {
-  void* block = p_low_alloc(size ? size : 1);
-  if (!block) std::abort();
-  return block;
-}
 
 int32_t element_count(const int32_t dims[3]) {
   int64_t n = int64_t(dims[0]) * dims[1] * dims[2];
@@ -47,7 +41,7 @@ void p_array_base::no_op() {}
 // --- p_array_static<T> ---------------------------------------------------------------------------
 
 template <class T>
-void* p_array_static<T>::operator new(size_t size) { return low_block(size); }
+void* p_array_static<T>::operator new(size_t size) { return p_low_alloc_or_abort(size); }
 
 template <class T>
 void p_array_static<T>::operator delete(void* block) { p_low_free(block); }

@@ -10,6 +10,7 @@
 #include "core/arrays.h"
 #include "core/storage.h"
 #include "core/objects.h"
+#include "core/tokenizer.h"
 #include "core/strbuiltins.h"
 #include "core/sysvars.h"
 #include "core/datetime.h"

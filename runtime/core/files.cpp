@@ -2,7 +2,6 @@
 // status word, and the queries by name. Nothing here writes to a file.
 #include "core/files.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/address32.h"
@@ -156,8 +155,7 @@ p_string p_read_string(int32_t n, int32_t count) {
   // damaged count neither overflows the buffer size nor asks for gigabytes.
   const int64_t left = bytes_left(f.handle);
   if (left >= 0 && count > left) count = static_cast<int32_t>(left);
-  char* block = static_cast<char*>(p_low_alloc(static_cast<size_t>(count) + 2));
-  if (!block) std::abort();  // out of memory, as for every string block
+  char* block = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(count) + 2));
   DWORD read = 0;
   if (count > 0) {
     SetLastError(0);

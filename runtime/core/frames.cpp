@@ -140,7 +140,7 @@ p_variant* p_proc_exit(p_variant* result, bool returned) {
   return result;
 }
 
-p_variant p_call_proc(p_proc_fn proc, int count, const p_variant* const* args) {
+p_variant p_call_procedure(p_proc_fn proc, int count, const p_variant* const* args) {
   p_variant result;
   if (count > P_MAX_ARGS) count = P_MAX_ARGS;
   if (count > 0) p_enter_proc_args();

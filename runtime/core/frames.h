@@ -44,12 +44,12 @@ p_variant* p_proc_exit(p_variant* result, bool returned);
 
 // C++ callers: calls a translated procedure with the given values (at most 31) following the
 // protocol (frame taken first when there are arguments) and gives its result.
-p_variant p_call_proc(p_proc_fn proc, int count, const p_variant* const* args);
+p_variant p_call_procedure(p_proc_fn proc, int count, const p_variant* const* args);
 template <class... Values>
 p_variant p_call(p_proc_fn proc, const Values&... values) {
   static_assert(sizeof...(Values) <= P_MAX_ARGS, "at most 31 arguments");
   const p_variant* args[sizeof...(Values) + 1] = {&values..., nullptr};
-  return p_call_proc(proc, static_cast<int>(sizeof...(Values)), args);
+  return p_call_procedure(proc, static_cast<int>(sizeof...(Values)), args);
 }
 
 // --- parameters of the current frame (n and the slot type are not checked) ------------------

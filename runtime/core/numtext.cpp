@@ -29,8 +29,7 @@ int32_t non_negative(int32_t n) { return n < 0 ? 0 : n; }
 p_string padded(const std::string& text, int32_t width) {
   const int32_t n = static_cast<int32_t>(text.size());
   const int32_t total = n < width ? width : n;
-  char* block = static_cast<char*>(p_low_alloc(static_cast<size_t>(total) + 2));
-  if (!block) std::abort();
+  char* block = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(total) + 2));
   std::memset(block, ' ', static_cast<size_t>(total - n));
   std::memcpy(block + (total - n), text.data(), static_cast<size_t>(n));
   block[total] = 0;

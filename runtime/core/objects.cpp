@@ -3,7 +3,6 @@
 #include "core/objects.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -28,11 +27,6 @@ const MemberMap& no_members() {
   return empty;
 }
 
-void* low_block(size_t size) {
-  void* block = p_low_alloc(size ? size : 1);
-  if (!block) std::abort();
-  return block;
-}
 
 uint32_t lookup(const MemberMap* members, int32_t key) {
   const auto it = members->find(key);
@@ -45,7 +39,7 @@ int32_t p_current_object = 0;
 
 // --- p_object_base ------------------------------------------------------------------------------
 
-void* p_object_base::operator new(size_t size) { return low_block(size); }
+void* p_object_base::operator new(size_t size) { return p_low_alloc_or_abort(size); }
 void p_object_base::operator delete(void* block) { p_low_free(block); }
 
 p_object_base::p_object_base(int32_t struct_number)
@@ -54,7 +48,7 @@ p_object_base::p_object_base(int32_t struct_number)
       member_buffer_(nullptr),
       members_(p_struct_members(struct_number) ? p_struct_members(struct_number) : &no_members()),
       size_(p_struct_size(struct_number)) {
-  member_buffer_ = static_cast<char*>(low_block(static_cast<size_t>(size_) + 4));
+  member_buffer_ = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(size_) + 4));
   std::memset(member_buffer_, 0, static_cast<size_t>(size_) + 4);
   data_ = member_buffer_;
   const int32_t cell = p_addr32(member_buffer_);

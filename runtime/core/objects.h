@@ -21,8 +21,6 @@ using MemberMap = std::map<int32_t, uint32_t>;
 void p_declare_structs(const char* text, int32_t n);
 // Adds the members of one list to map at the running size (depth > 0: being included).
 void p_parse_member_list(const char* list, MemberMap* map, int32_t* size, int32_t depth);
-// Tokenizer with one saved position for the whole runtime (null text continues the scan).
-char* p_strtok(char* text, const char* delimiters);
 // At the runtime stop: frees the declaration text copy, the tables and every member map.
 void p_free_struct_tables();
 

@@ -93,8 +93,7 @@ p_string p_right(const p_string& text, int32_t n) {
 
 p_string p_spaces(int32_t n) {
   if (n <= 0) return p_string();
-  char* block = static_cast<char*>(p_low_alloc(static_cast<size_t>(n) + 2));
-  if (!block) std::abort();  // out of memory, as for every string block
+  char* block = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(n) + 2));
   std::memset(block, ' ', static_cast<size_t>(n));
   block[n] = 0;
   block[n + 1] = 0;
@@ -187,8 +186,7 @@ p_string p_replace_all(const p_string& text, const p_string& search, const p_str
     size = text_len + (d + 1) * r - d * s;
   }
   if (size > kMaxTextLength) std::abort();  // cannot be a string: out of memory
-  char* block = static_cast<char*>(p_low_alloc(static_cast<size_t>(size) + 4));
-  if (!block) std::abort();
+  char* block = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(size) + 4));
 
   char* out = block;
   const char* p = text.buffer;

@@ -1,10 +1,11 @@
 // structs: the struct declaration tables built from the program's declaration text: names,
-// member lists, included structs, member offsets (packed) and sizes; and the tokenizer they use.
+// member lists, included structs, member offsets (packed) and sizes.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/objects.h"
+#include "core/tokenizer.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ struct_tables& tables() {
   static struct_tables t;
   return t;
 }
-
-// The tokenizer's one saved position.
-char* strtok_position = nullptr;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -69,29 +67,6 @@ void add_member(const char* item, MemberMap* map, int32_t* size) {
 
 }  // namespace
 
-char* p_strtok(char* text, const char* delimiters) {
-  bool delimiter[256] = {};
-  delimiter[0] = true;
-  for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); d && *d; ++d) delimiter[*d] = true;
-
-  char* p = text ? text : strtok_position;
-  if (!p) return nullptr;
-  while (*p && delimiter[static_cast<unsigned char>(*p)]) ++p;
-  if (!*p) {
-    strtok_position = p;
-    return nullptr;
-  }
-  char* token = p;
-  while (!delimiter[static_cast<unsigned char>(*p)]) ++p;
-  if (*p) {
-    *p = 0;
-    strtok_position = p + 1;
-  } else {
-    strtok_position = p;
-  }
-  return token;
-}
-
 void p_parse_member_list(const char* list, MemberMap* map, int32_t* size, int32_t depth) {
   if (!list || !map || !size) return;
   std::vector<char> copy(list, list + std::strlen(list) + 1);
@@ -102,9 +77,9 @@ void p_parse_member_list(const char* list, MemberMap* map, int32_t* size, int32_
       const int32_t included = leading_decimal(item);
       struct_tables& t = tables();
       if (included < t.declared) {
-        char* position = strtok_position;
+        char* position = p_strtok_position();
         p_parse_member_list(t.lists[static_cast<size_t>(included)], map, size, depth + 1);
-        strtok_position = position;
+        p_strtok_restore(position);
       }
       continue;
     }

@@ -2,7 +2,6 @@
 // builders of p_variant. Number formatting itself lives in numtext.cpp.
 #include "core/values.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -11,13 +10,8 @@
 
 namespace {
 
-// A block of size bytes for a string. Running out of memory here has no numbered error and no
-// way back to the caller: the process ends as on any failed allocation.
-char* new_block(size_t size) {
-  char* block = static_cast<char*>(p_low_alloc(size));
-  if (!block) std::abort();
-  return block;
-}
+// A block of size bytes for a string.
+char* new_block(size_t size) { return static_cast<char*>(p_low_alloc_or_abort(size)); }
 
 // A fresh block of count + 2 bytes holding the bytes and a NUL.
 char* block_of(const void* bytes, int32_t count) {

@@ -17,6 +17,14 @@ constexpr p_gl_backend kReal = {p_gl_dispatch, p_gl_look_up, p_gl_call_values};
 // Constant-initialised: valid before any static constructor runs.
 const p_gl_backend* g_backend = &kReal;
 
+// The values of a variadic entry (argc pointers to p_variant), at most `most`, into values.
+int take_values(int argc, int most, va_list ap, const p_variant** values) {
+  if (argc < 0) argc = 0;
+  if (argc > most) argc = most;
+  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
+  return argc;
+}
+
 }  // namespace
 
 void p_gl_set_backend(const p_gl_backend* backend) { g_backend = backend ? backend : &kReal; }
@@ -29,12 +37,10 @@ p_variant* p_gl_command_v(p_variant* result, const p_string& name, int argc,
 }
 
 p_variant* p_gl_command(p_variant* result, const p_string* name, int argc, ...) {
-  if (argc < 0) argc = 0;
-  if (argc > P_GL_MAX_ARGS) argc = P_GL_MAX_ARGS;
   const p_variant* values[P_GL_MAX_ARGS] = {};
   va_list ap;
   va_start(ap, argc);
-  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
+  argc = take_values(argc, P_GL_MAX_ARGS, ap, values);
   va_end(ap);
   return g_backend->command(result, *name, argc, values);
 }
@@ -47,12 +53,10 @@ p_variant* p_gl_call_v(p_variant* result, void* function, int argc, const p_vari
 }
 
 p_variant* p_gl_call(p_variant* result, void* function, int argc, ...) {
-  if (argc < 0) argc = 0;
-  if (argc > P_GL_THUNK_MAX_ARGS) argc = P_GL_THUNK_MAX_ARGS;
   const p_variant* values[P_GL_THUNK_MAX_ARGS] = {};
   va_list ap;
   va_start(ap, argc);
-  for (int i = 0; i < argc; ++i) values[i] = va_arg(ap, const p_variant*);
+  argc = take_values(argc, P_GL_THUNK_MAX_ARGS, ap, values);
   va_end(ap);
   return g_backend->call(result, function, argc, values);
 }

@@ -74,7 +74,7 @@ INT_PTR CALLBACK p_dialog_wndproc(HWND dialog, UINT message, WPARAM wparam, LPAR
       p_window_clear_after_move();
       return FALSE;
     case WM_USER: p_window_return_key(dialog, true); return FALSE;
-    case 0xFFFF: p_window_user_event(wparam, lparam); return FALSE;
+    case p_message_user_event: p_window_user_event(wparam, lparam); return FALSE;
     default: return FALSE;
   }
 }
@@ -124,8 +124,8 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
     case WM_EXITSIZEMOVE: {
       p_resume_program_thread();
       if (p_window_size_changed(window, g_window.saved_dialog_rect)) {
-        p_cell_set(p_input_cells.key, 4);
-        p_cell_set(p_input_cells.last_message, 160);
+        p_cell_set(p_input_cells.key, p_key_size);
+        p_cell_set(p_input_cells.last_message, p_last_message_sized);
         p_set(g_events.any);
         p_set(g_events.keyboard);
         Sleep(0);
@@ -135,7 +135,7 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       return DefWindowProcA(window, message, wparam, lparam);
     }
     case WM_USER: p_window_return_key(window, true); return 0;
-    case 0xFFFF: p_window_user_event(wparam, lparam); return 0;
+    case p_message_user_event: p_window_user_event(wparam, lparam); return 0;
     default: return DefDlgProcA(window, message, wparam, lparam);
   }
 }

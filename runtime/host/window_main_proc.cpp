@@ -85,7 +85,7 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     p_cell_set(p_input_cells.control_id, id);
   }
   if (lparam == 0) {
-    if (key_mode && (wparam & 0xFF) == 2 && notification == 0) {
+    if (key_mode && (wparam & 0xFF) == IDCANCEL && notification == 0) {
       p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(id));
@@ -143,7 +143,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_HELP: {
       const HELPINFO* info = reinterpret_cast<const HELPINFO*>(lparam);
       p_cell_set(p_input_cells.focus, -p_handle_cell(info ? info->hItemHandle : nullptr));
-      p_cell_set(p_input_cells.key, 5);
+      p_cell_set(p_input_cells.key, p_key_help);
       p_pulse(g_events.keyboard);
       p_pulse(g_events.any);
       return 0;
@@ -166,7 +166,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       if (g_window.key_down) {
         if (lparam == 0) {
-          if (wparam != 0x70) p_cell_set(p_input_cells.key, 0);
+          if (wparam != p_char_marker_f1) p_cell_set(p_input_cells.key, p_key_no_character);
           p_pulse(g_events.keyboard);
           p_pulse(g_events.key);
           p_pulse(g_events.any);
@@ -182,7 +182,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       return 0;
     case WM_COMMAND: return on_command(window, message, wparam, lparam);
     case WM_TIMER:
-      if (wparam == 1) {
+      if (wparam == p_timer_id) {
         p_cell_set(p_input_cells.timer, 1);
         p_pulse(g_events.any);
       }
@@ -192,7 +192,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
       SetFocus(window);
-      int button = message == WM_LBUTTONDOWN ? 1 : 2;
+      const int32_t button = message == WM_LBUTTONDOWN ? p_button_left : p_button_right;
       p_cell_set(p_input_cells.last_button, button);
       p_cell_set(p_input_cells.button_state, button);
       p_cell_set(p_input_cells.mouse_x, static_cast<int16_t>(LOWORD(lparam)));
@@ -216,7 +216,7 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_EXITSIZEMOVE: {
       p_resume_program_thread();
       if (p_window_size_changed(window, g_window.saved_main_rect)) {
-        p_cell_set(p_input_cells.key, 4);
+        p_cell_set(p_input_cells.key, p_key_size);
         p_set(g_events.keyboard);
         p_set(g_events.any);
         Sleep(0);
@@ -225,9 +225,9 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       return default_proc(window, message, wparam, lparam);
     }
-    case 996: p_cell_set(p_input_cells.message_996, static_cast<intptr_t>(wparam)); return 0;
+    case p_message_996: p_cell_set(p_input_cells.message_996, static_cast<intptr_t>(wparam)); return 0;
     case WM_USER: p_window_return_key(window, false); return 0;
-    case 0xFFFF: p_window_user_event(wparam, lparam); return 0;
+    case p_message_user_event: p_window_user_event(wparam, lparam); return 0;
     default: return default_proc(window, message, wparam, lparam);
   }
 }

@@ -82,7 +82,7 @@ LRESULT p_window_scroll(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
   SetScrollInfo(control, SB_CTL, &set, request != SB_THUMBTRACK);
   if (request == SB_ENDSCROLL) {
     DefWindowProcA(window, message, wparam, lparam);
-    p_cell_set(p_input_cells.key, 255);
+    p_cell_set(p_input_cells.key, p_key_control);
     SetFocus(control);
     p_pulse(g_events.any);
   }
@@ -93,7 +93,7 @@ void p_window_return_key(HWND window, bool always_next) {
   if (!(GetKeyState(VK_RETURN) & 0x8000)) return;
   HWND focus = GetFocus();
   if (always_next || focus != window) SetFocus(GetWindow(focus, GW_HWNDNEXT));
-  p_cell_set(p_input_cells.key, 13);
+  p_cell_set(p_input_cells.key, p_key_return);
   p_pulse(g_events.keyboard);
   p_pulse(g_events.any);
 }
@@ -109,8 +109,8 @@ void p_window_parent_notify(WPARAM wparam, bool main) {
   int event = LOWORD(wparam);
   if (event == WM_CREATE || event == WM_DESTROY) return;
   p_cell_set(p_input_cells.parent_event, event);
-  if (main && event == WM_LBUTTONDOWN) p_cell_set(p_input_cells.last_button, 1);
-  if (event == WM_RBUTTONDOWN) p_cell_set(p_input_cells.last_button, 2);
+  if (main && event == WM_LBUTTONDOWN) p_cell_set(p_input_cells.last_button, p_button_left);
+  if (event == WM_RBUTTONDOWN) p_cell_set(p_input_cells.last_button, p_button_right);
   if (main && !g_window.key_mode_copy) {
     POINT p;
     GetCursorPos(&p);
@@ -130,15 +130,15 @@ bool p_window_close_question(HWND window) {
 
 void p_window_report_close(HWND window) {
   SetFocus(window);
-  p_cell_set(p_input_cells.key, 2);
-  p_cell_set(p_input_cells.menu_item, -2);
+  p_cell_set(p_input_cells.key, p_key_close);
+  p_cell_set(p_input_cells.menu_item, p_menu_item_close);
   p_pulse(g_events.keyboard);
   p_pulse(g_events.any);
 }
 
 void p_window_report_size(WPARAM wparam) {
   if (wparam <= 2) {
-    p_cell_set(p_input_cells.key, 4);
+    p_cell_set(p_input_cells.key, p_key_size);
     p_pulse(g_events.keyboard);
     p_pulse(g_events.any);
   }
@@ -162,8 +162,8 @@ void p_window_clear_after_move() {
 
 void p_window_command_escape() {
   SetFocus(nullptr);
-  p_cell_set(p_input_cells.key, 2);
-  p_cell_set(p_input_cells.menu_item, -2);
+  p_cell_set(p_input_cells.key, p_key_close);
+  p_cell_set(p_input_cells.menu_item, p_menu_item_close);
   p_pulse(g_events.any);
   p_pulse(g_events.keyboard);
 }
@@ -173,7 +173,7 @@ bool p_window_control_command(HWND control, int notification, bool key_mode) {
     case 0:
       p_cell_set(p_input_cells.focus, p_handle_cell(control));
       p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
-      p_cell_set(p_input_cells.key, 255);
+      p_cell_set(p_input_cells.key, p_key_control);
       SetFocus(control);
       p_pulse(g_events.any);
       p_pulse(g_events.command);
@@ -182,13 +182,13 @@ bool p_window_control_command(HWND control, int notification, bool key_mode) {
       return true;
     case 1: case 9: case 10:
       p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      if (key_mode) p_cell_set(p_input_cells.key, 1);
+      if (key_mode) p_cell_set(p_input_cells.key, p_key_selection);
       p_pulse(g_events.any);
       p_pulse(g_events.command);
       if (key_mode) p_pulse(g_events.keyboard);
       return true;
     case 2:
-      p_cell_set(p_input_cells.key, 3);
+      p_cell_set(p_input_cells.key, p_key_double_click);
       p_pulse(g_events.any);
       p_pulse(g_events.keyboard);
       return true;

@@ -72,4 +72,14 @@ TEST_F(Address32, ManyHeapBlocksAllFit) {
   EXPECT_EQ(fault_count, 0);
 }
 
+TEST_F(Address32, BlocksTheRuntimeCannotDoWithoutAreLowToo) {
+  for (size_t size : {0u, 1u, 4096u}) {
+    char* block = static_cast<char*>(p_low_alloc_or_abort(size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(p_addr_fits32(block + (size ? size - 1 : 0)));
+    block[0] = 1;  // even a block of 0 bytes has one
+    p_low_free(block);
+  }
+}
+
 }  // namespace

@@ -139,17 +139,6 @@ TEST_F(Objects, IncludingAStructNotYetDeclaredIncludesNothing) {
   EXPECT_EQ(p_struct_size(1), 16);
 }
 
-TEST_F(Objects, StrtokKeepsOnePositionAndSkipsEmptyTokens) {
-  char text[] = ",,ab,,c,";
-  EXPECT_STREQ(p_strtok(text, ","), "ab");
-  EXPECT_STREQ(p_strtok(nullptr, ","), "c");
-  EXPECT_EQ(p_strtok(nullptr, ","), nullptr);
-  EXPECT_EQ(p_strtok(nullptr, ","), nullptr);
-  char other[] = "x;y";
-  EXPECT_STREQ(p_strtok(other, ";,"), "x");
-  EXPECT_STREQ(p_strtok(nullptr, ";,"), "y");
-}
-
 // --- objects ------------------------------------------------------------------------------------
 
 TEST_F(Objects, NewObjectIsZeroAndRecordsItsBuffer) {

@@ -12,17 +12,13 @@
 
 namespace {
 
-class Context : public ::testing::Test {
+class Context : public GlFixture {
  protected:
-  void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-  }
+  Context() : GlFixture(200, 100, false) {}
   void TearDown() override {
-    p_gl("Done");
+    GlFixture::TearDown();
     p_set("oglw2h", vf(-1.0));
   }
-  GlGuiWindow& gui_ = gl_test_window(200, 100);
 };
 
 GLboolean enabled(GLenum cap) { return glIsEnabled(cap); }

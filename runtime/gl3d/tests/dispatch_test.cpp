@@ -49,17 +49,10 @@ TEST(Table, NamesMatchWholeAndWithoutCase) {
   for (const auto& c : cases) EXPECT_EQ(p_gl_find_row(c.name), c.row) << c.name;
 }
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public GlFixture {
  protected:
-  void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
-    ASSERT_EQ(gl_test_last_error().code, 0);
-  }
-  void TearDown() override { p_gl("Done"); }
+  Dispatch() : GlFixture(160, 120) {}
   static void modelview(GLdouble m[16]) { glGetDoublev(GL_MODELVIEW_MATRIX, m); }
-  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 TEST_F(Dispatch, MoveWithTwoArgumentsTakesSlotThreeFromAnEarlierCall) {

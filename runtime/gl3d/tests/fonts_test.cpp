@@ -8,22 +8,20 @@
 
 namespace {
 
-class Fonts : public ::testing::Test {
+class Fonts : public GlFixture {
  protected:
+  Fonts() : GlFixture(160, 120) {}
   void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
+    GlFixture::SetUp();
     font_ = CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, 0, ANTIALIASED_QUALITY, 0,
                         "Tahoma");
     ASSERT_NE(font_, nullptr);
   }
   void TearDown() override {
-    p_gl("Done");
+    GlFixture::TearDown();
     DeleteObject(font_);
   }
   int32_t handle() const { return static_cast<int32_t>(reinterpret_cast<intptr_t>(font_)); }
-  GlGuiWindow& gui_ = gl_test_window(160, 120);
   HFONT font_ = nullptr;
 };
 

@@ -35,15 +35,13 @@ TEST(PickingSilenced, WithoutSetUpEveryOutValueIsDefined) {
   gl_test_last_error();
 }
 
-class Picking : public ::testing::Test {
+class Picking : public GlFixture {
  protected:
+  Picking() : GlFixture(200, 200) {}
   void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
+    GlFixture::SetUp();
     p_gl("PosMode", vi(1));
   }
-  void TearDown() override { p_gl("Done"); }
 
   // Two overlapping quads: name 11 at depth -5 over the whole view's centre, name 22 nearer at
   // depth -3 covering only the right half. Returns what "EndTest" gives at (x, y).
@@ -70,8 +68,6 @@ class Picking : public ::testing::Test {
     }
     return p_gl("EndTest").int_value;
   }
-
-  GlGuiWindow& gui_ = gl_test_window(200, 200);
 };
 
 TEST_F(Picking, NearerQuadWinsWhateverTheDrawingOrder) {

@@ -18,12 +18,11 @@ struct vertex {
 };
 using polygon = std::vector<vertex>;
 
-class Primitives : public ::testing::Test {
+class Primitives : public GlFixture {
  protected:
+  Primitives() : GlFixture(160, 120) {}
   void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
+    GlFixture::SetUp();
     // Identity projection over a 100 x 100 viewport: window x = (x + 1) * 50, depth (z + 1) / 2.
     glViewport(0, 0, 100, 100);
     glMatrixMode(GL_PROJECTION);
@@ -33,7 +32,6 @@ class Primitives : public ::testing::Test {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
   }
-  void TearDown() override { p_gl("Done"); }
 
   // Runs draw in feedback mode and returns its polygons.
   template <typename Draw>
@@ -59,7 +57,6 @@ class Primitives : public ::testing::Test {
     return out;
   }
 
-  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 // The rasteriser hands quads to feedback as two triangles: a face of the flat shapes is the

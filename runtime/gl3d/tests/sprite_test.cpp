@@ -122,16 +122,13 @@ TEST(SpriteMotion, BoundsRules) {
   }
 }
 
-class SpriteDraw : public ::testing::Test {
+class SpriteDraw : public GlFixture {
  protected:
+  SpriteDraw() : GlFixture(160, 120) {}
   void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
+    GlFixture::SetUp();
     p_gl("Clear");
   }
-  void TearDown() override { p_gl("Done"); }
-  GlGuiWindow& gui_ = gl_test_window(160, 120);
 };
 
 TEST_F(SpriteDraw, DrawsAQuadInAnyCaseAndMovesAfterwards) {

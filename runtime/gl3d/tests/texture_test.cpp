@@ -40,18 +40,12 @@ GLint level_param(int level, GLenum p) {
   return v;
 }
 
-class Textures : public ::testing::Test {
+class Textures : public GlFixture {
  protected:
-  void SetUp() override {
-    gl_test_silence_errors();
-    ASSERT_NE(gui_.window(), nullptr);
-    gl_test_init(gui_.window());
-  }
-  void TearDown() override { p_gl("Done"); }
+  Textures() : GlFixture(64, 64) {}
   int32_t load(const std::string& path, int mode) {
     return p_gl("LoadTextureBMP", vs(path.c_str()), vi(mode)).int_value;
   }
-  GlGuiWindow& gui_ = gl_test_window(64, 64);
 };
 
 TEST_F(Textures, SmallFilesReadBackTexelForTexel) {

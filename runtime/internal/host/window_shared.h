@@ -6,6 +6,31 @@
 
 #include "host/host_state.h"
 
+// What the procedures write into the key cell for an event that is no typed character.
+enum p_key_event : int32_t {
+  p_key_no_character = 0,  // a key without a character (F1 aside)
+  p_key_selection = 1,     // selection changed
+  p_key_close = 2,         // close or cancel
+  p_key_double_click = 3,
+  p_key_size = 4,          // size changed (restored, minimised, maximised)
+  p_key_help = 5,
+  p_key_return = 13,       // Return-key navigation
+  p_key_control = 255,     // a control clicked, or its scrolling ended
+};
+// The menu-item cell after close or cancel.
+constexpr int32_t p_menu_item_close = -2;
+// The last-button cell.
+enum p_mouse_button : int32_t { p_button_left = 1, p_button_right = 2 };
+
+// Messages and ids of the runtime's own.
+constexpr UINT p_message_996 = 996;         // its wParam goes into the message-996 cell
+constexpr UINT p_message_user_event = 0xFFFF;  // a user event: flag, wParam and lParam
+constexpr UINT_PTR p_timer_id = 1;          // the one timer whose ticks are published
+// The posted WM_CHAR marker of a key without character leaves the key cell alone for F1.
+constexpr WPARAM p_char_marker_f1 = VK_F1;
+// The last-message cell after a DIALOG-class window was sized (the number of WM_NCMOUSEMOVE).
+constexpr int32_t p_last_message_sized = 160;
+
 inline void p_pulse(HANDLE e) { PulseEvent(e); }
 inline void p_set(HANDLE e) { SetEvent(e); }
 

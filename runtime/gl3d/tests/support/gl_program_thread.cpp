@@ -152,3 +152,15 @@ std::string gl_test_bmp24(int width, int height, uint32_t (*pixel)(int x, int y)
     }
   return s;
 }
+
+GlFixture::GlFixture(int width, int height, bool init) : gui_(gl_test_window(width, height)), init_(init) {}
+
+void GlFixture::SetUp() {
+  gl_test_silence_errors();
+  ASSERT_NE(gui_.window(), nullptr);
+  if (!init_) return;
+  gl_test_init(gui_.window());
+  ASSERT_EQ(gl_test_last_error().code, 0);
+}
+
+void GlFixture::TearDown() { p_gl("Done"); }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -58,3 +60,18 @@ void gl_test_write_file(const char* path, const std::string& bytes);
 // A 24-bit BMP: Windows info header, rows bottom first padded to 4; pixel(x, y) gives 0xRRGGBB
 // with y counted from the bottom row.
 std::string gl_test_bmp24(int width, int height, uint32_t (*pixel)(int x, int y));
+
+// The fixture of the 3D tests: errors silenced, the window of that client size (one per size for
+// the whole program), OpenGL set up on it with "Init" (black, no lighting) unless the test does
+// that itself, and "Done" after every test. A fixture that adds set-up calls GlFixture::SetUp
+// first.
+class GlFixture : public ::testing::Test {
+ protected:
+  GlFixture(int width, int height, bool init = true);
+  void SetUp() override;
+  void TearDown() override;
+  GlGuiWindow& gui_;
+
+ private:
+  bool init_;
+};
