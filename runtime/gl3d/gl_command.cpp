@@ -103,6 +103,14 @@ void op_push(call&) {
 }
 void op_pop(call&) {
   glPopAttrib();
+  // The material follows the restored colour while colour material is on. Mesa's glPopAttrib
+  // restores the colour but leaves the material at the last colour drawn with, and a display
+  // list that sets the same colour again does not bring it back: switching colour material on
+  // anew takes the current colour into the material.
+  if (glIsEnabled(GL_COLOR_MATERIAL)) {
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_COLOR_MATERIAL);
+  }
   glPopMatrix();
 }
 void op_usevtgl(call&) { p_gl_use_vtgl(I(1)); }

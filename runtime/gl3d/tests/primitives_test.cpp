@@ -304,6 +304,43 @@ TEST_F(Primitives, FogModes) {
   EXPECT_FLOAT_EQ(density, 0.25f);
 }
 
+// With colour material on, the material follows the current colour. After "Pop" restores a
+// colour, a lit quad of a display list that sets that same colour again is drawn in it, not in
+// the colour something was drawn in between "Push" and "Pop" (Mesa's glPopAttrib alone leaves
+// that one in the material).
+TEST_F(Primitives, PopRestoresTheMaterialThatFollowsTheColour) {
+  p_gl("Done");
+  gl_test_init(gui_.window(), true);  // light 0, lighting and colour material on
+  glViewport(0, 0, 100, 100);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  ASSERT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+  ASSERT_TRUE(glIsEnabled(GL_LIGHTING));
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  p_gl("Color", vi(1), vi(1), vi(1), vi(1));
+  p_gl("Quad", vf(1), vf(1));
+  glEndList();
+  auto litColour = [&] {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glCallList(list);
+    return gl_test_back_pixel(50, 50);
+  };
+  p_gl("Color", vi(1), vi(1), vi(1), vi(1));
+  const uint32_t white = litColour();
+  ASSERT_GT(white & 0xFF, 128u);
+  p_gl("Push");
+  p_gl("Color", vi(0), vi(0), vi(0), vf(0.5));
+  p_gl("Quad", vf(0.1), vf(0.1));
+  p_gl("Pop");
+  EXPECT_EQ(litColour(), white);
+  glDeleteLists(list, 1);
+}
+
 TEST(PrimitivesSilenced, NoQuadricNoGluCall) {
   gl_test_silence_errors();
   ASSERT_EQ(p_gl_state.quadric, nullptr);
