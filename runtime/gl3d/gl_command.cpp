@@ -152,7 +152,9 @@ void op_vtglcount(call& c) { set_int(c, p_gl_vtgl_count(I(1))); }
 void op_vtglobjtype(call& c) { p_variant_set_text(c.result, p_gl_vtgl_objtype(I(1))); }
 void op_vtgltype(call& c) { p_variant_set_text(c.result, p_gl_vtgl_type(I(1))); }
 void op_createvtgl(call& c) {
-  set_int(c, p_gl_create_vtgl(T(1), T(2), I(3), I(4), I(5), I(6), I(7)));
+  // The blocks come as 32-bit cells (addresses below 4 GB, never sign-extended).
+  auto block = [](int slot) { return reinterpret_cast<intptr_t>(p_addr_from32(I(slot))); };
+  set_int(c, p_gl_create_vtgl(T(1), T(2), I(3), block(4), block(5), block(6), block(7)));
 }
 void op_savevtgldata(call& c) { set_int(c, p_gl_save_vtgl_data(I(1), T(2).c_str())); }
 void op_deletetexture(call&) {

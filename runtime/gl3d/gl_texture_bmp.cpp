@@ -8,34 +8,11 @@
 
 #include "core/errors.h"
 #include "gl3d/gl_bmp_format.h"
+#include "gl3d/gl_file.h"
 
 #ifndef GL_BGR_EXT
 #define GL_BGR_EXT 0x80E0
 #endif
-
-namespace {
-
-// Reads the whole file; false when it does not open. bytes holds what could be read.
-bool read_file(const char* name, std::vector<uint8_t>* bytes) {
-  HANDLE f = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS,
-                         nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(f, &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) size.QuadPart = 0;
-  bytes->resize(static_cast<size_t>(size.QuadPart));
-  size_t got = 0;
-  while (got < bytes->size()) {
-    DWORD n = 0;
-    if (!ReadFile(f, bytes->data() + got, static_cast<DWORD>(bytes->size() - got), &n, nullptr) || n == 0)
-      break;
-    got += n;
-  }
-  bytes->resize(got);
-  CloseHandle(f);
-  return true;
-}
-
-}  // namespace
 
 int32_t p_gl_make_texture_bgr(const void* pixels, int32_t width, int32_t height, int32_t mode) {
   GLuint name = 0;
@@ -68,7 +45,7 @@ int32_t p_gl_make_texture_bgr(const void* pixels, int32_t width, int32_t height,
 
 int32_t p_gl_load_texture_bmp(const char* file_name, int32_t mode) {
   std::vector<uint8_t> bytes;
-  if (!read_file(file_name, &bytes)) {
+  if (!p_gl_read_file(file_name, &bytes)) {
     p_error(300, file_name);
     return 0;
   }
