@@ -95,9 +95,22 @@ class CRegExpr {
     byte bits[32];
     void add(byte b) { bits[b >> 3] = static_cast<byte>(bits[b >> 3] | 1u << (b & 7)); }
     bool has(byte b) const { return (bits[b >> 3] >> (b & 7)) & 1; }
+    void add_range(int from, int to) {
+      for (int b = from; b <= to; ++b) add(static_cast<byte>(b));
+    }
+    void add_digits() { add_range('0', '9'); }
+    void add_word() {  // ~w: digits, letters, "_"
+      add_digits();
+      add_range('a', 'z');
+      add_range('A', 'Z');
+      add('_');
+    }
+    void add_space() {  // ~s: blank, tab, LF, CR, FF
+      for (byte b : {' ', '\t', '\n', '\r', '\f'}) add(b);
+    }
   };
 
-  // Compiling (regexpr_compile.cpp).
+  // Compiling (regexpr_compile.cpp, regexpr_class.cpp, regexpr_hints.cpp).
   void Build();
   void CompileOnce();
   byte* ParseAlternation(bool paren, int* flags);

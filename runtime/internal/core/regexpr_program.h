@@ -46,6 +46,11 @@ enum : byte {
 };
 
 constexpr byte kProgramMark = 216;
+
+// What the compiler learns of a parsed item.
+constexpr int kHasWidth = 1;  // always consumes input
+constexpr int kSimple = 2;    // one byte per repetition (or a back reference)
+constexpr int kSpStart = 4;   // starts with a repetition
 constexpr int kNodeHeader = 5;  // opcode, next offset
 
 inline int32_t read32(const byte* p) {
