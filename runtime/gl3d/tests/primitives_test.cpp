@@ -23,14 +23,7 @@ class Primitives : public GlFixture {
   Primitives() : GlFixture(160, 120) {}
   void SetUp() override {
     GlFixture::SetUp();
-    // Identity projection over a 100 x 100 viewport: window x = (x + 1) * 50, depth (z + 1) / 2.
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    gl_test_unit_view();
   }
 
   // Runs draw in feedback mode and returns its polygons.

@@ -99,13 +99,7 @@ class Vtgl : public ::testing::Test {
   void start_gl() {
     ASSERT_NE(gui_.window(), nullptr);
     gl_test_init(gui_.window());
-    glViewport(0, 0, 100, 100);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    gl_test_unit_view();
   }
 
   // What a draw hands to feedback: points, lines, and polygons counted as the triangles they

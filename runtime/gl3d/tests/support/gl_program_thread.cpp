@@ -104,6 +104,16 @@ int32_t gl_test_init(HWND window, bool lighting) {
       .int_value;
 }
 
+void gl_test_unit_view() {
+  glViewport(0, 0, 100, 100);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
 uint32_t gl_test_back_pixel(int x, int y) {
   uint8_t px[4] = {0, 0, 0, 0};
   glFinish();

@@ -52,6 +52,10 @@ GlTestError gl_test_last_error();
 // Runs "Init" on the window (black, lighting as given) and returns the command's result.
 int32_t gl_test_init(HWND window, bool lighting = false);
 
+// Identity projection and modelview over a 100 x 100 viewport (window x = (x + 1) * 50, depth
+// (z + 1) / 2), no culling, no depth test: the view feedback tests read vertices in.
+void gl_test_unit_view();
+
 // The RGBA colour at (x, y) of the back buffer, y from the bottom; packed r | g<<8 | b<<16.
 uint32_t gl_test_back_pixel(int x, int y);
 
