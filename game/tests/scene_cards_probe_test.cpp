@@ -202,6 +202,22 @@ TEST_F(CardProbe, AHoveredCardIsPickedInItsRaisedShape) {
 // ---------------------------------------------------------------------------------------------
 // Card-body lists.
 
+TEST_F(CardProbe, EachBackColourAndMotifIsBuiltOnceAndThenReplayedInBothPasses) {
+  probe::LayerWatch watch;
+  probe::callKeepingStacks(drawCard, 1, 0);
+  probe::callKeepingStacks(drawCard, 1, 0);
+  probe::callKeepingStacks(drawCard, 1, 1);  // the pick pass asks for colour 1 too
+  EXPECT_EQ(watch.count("StartList"), 1);
+  EXPECT_EQ(watch.count("DrawList"), 3);
+  currentPlayer = 2;
+  probe::callKeepingStacks(drawCard, 1, 0);
+  cardAt(2).motif = motif;
+  probe::callKeepingStacks(drawCard, 2, 0);  // another card with the same back and motif
+  EXPECT_EQ(watch.count("StartList"), 2);
+  EXPECT_EQ(watch.count("DrawList"), 5);
+  EXPECT_NE(cardBodyLists->at(2, motif), cardBodyLists->at(1, motif));
+}
+
 TEST_F(CardProbe, ABodyIsCompiledOnFirstUseAndReplayedWithWhatItWasBuiltWith) {
   probe::callKeepingStacks(drawCardBody, 1, 0.24, 0.01, 0.12, motif, 1, 0.5);
   const long list = cardBodyLists->at(1, motif);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -278,6 +279,75 @@ void expectColour(const WindowPoint& p, Rgba want, int tolerance) {
                     std::abs(got.b - want.b) <= tolerance;
   EXPECT_TRUE(matches) << "pixel at (" << p.x << ", " << p.y << ") is " << describe(got) << ", want "
                     << describe(want);
+}
+
+Rgba Snapshot::at(const WindowPoint& p) const {
+  const int x = static_cast<int>(std::floor(p.x));
+  const int y = height - 1 - static_cast<int>(std::floor(p.y));
+  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1, -1};
+  const unsigned char* px = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return {px[0], px[1], px[2], px[3]};
+}
+
+Snapshot readBackBuffer() {
+  Snapshot frame;
+  frame.width = clientWidth;
+  frame.height = clientHeight;
+  frame.rgba.resize(static_cast<size_t>(clientWidth) * clientHeight * 4);
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, clientWidth, clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+  return frame;
+}
+
+void expectColour(const Snapshot& frame, const WindowPoint& p, Rgba want, int tolerance) {
+  const Rgba got = frame.at(p);
+  const bool matches = std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+                       std::abs(got.b - want.b) <= tolerance;
+  EXPECT_TRUE(matches) << "shown pixel at (" << p.x << ", " << p.y << ") is " << describe(got) << ", want "
+                       << describe(want);
+}
+
+namespace {
+LayerWatch* watching = nullptr;
+const p_gl_backend* watchedBackend() {
+  static const p_gl_backend backend = {
+      [](p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
+        return watching != nullptr ? LayerWatch::command(result, name, argc, values)
+                                   : p_gl_real_backend()->command(result, name, argc, values);
+      },
+      [](const char* name) { return p_gl_real_backend()->resolve(name); },
+      [](p_variant* result, void* function, int argc, const p_variant* const* values) {
+        return p_gl_real_backend()->call(result, function, argc, values);
+      }};
+  return &backend;
+}
+}  // namespace
+
+LayerWatch::LayerWatch() {
+  watching = this;
+  p_gl_set_backend(watchedBackend());
+}
+
+LayerWatch::~LayerWatch() {
+  watching = nullptr;
+  p_gl_set_backend(nullptr);
+}
+
+int LayerWatch::count(const std::string& name) const {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return static_cast<int>(std::count(names_.begin(), names_.end(), lower));
+}
+
+p_variant* LayerWatch::command(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
+  std::string lower(name.c_str());
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  watching->names_.push_back(lower);
+  if (lower == "show") watching->shown_.push_back(readBackBuffer());
+  if (lower == "print" && argc >= 2) watching->printed_.emplace_back(values[1]->text.buffer, values[1]->text.length);
+  return p_gl_real_backend()->command(result, name, argc, values);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -118,6 +118,39 @@ Rgba unlit(double r, double g, double b, double a = 1.0);
 void expectColour(const WindowPoint& p, Rgba want, int tolerance = 3);
 std::string describe(Rgba c);
 
+// The whole back buffer, as read at one moment.
+struct Snapshot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // rows from the bottom
+  Rgba at(const WindowPoint& p) const;
+};
+Snapshot readBackBuffer();
+void expectColour(const Snapshot& frame, const WindowPoint& p, Rgba want, int tolerance = 3);
+
+// While it lives, every 3D sub-command still goes to the real layer, but is counted by name,
+// and each "Show" first reads the back buffer into a snapshot (procedures that show their own
+// frame, such as the loading screen, are probed through these).
+class LayerWatch {
+ public:
+  LayerWatch();
+  ~LayerWatch();
+  LayerWatch(const LayerWatch&) = delete;
+  LayerWatch& operator=(const LayerWatch&) = delete;
+  // Calls of a sub-command (compared without regard to case).
+  int count(const std::string& name) const;
+  const std::vector<Snapshot>& shown() const { return shown_; }
+  // The texts of the "Print" calls, in order.
+  const std::vector<std::string>& printed() const { return printed_; }
+
+  // The watching backend's sub-command entry: records, then hands the call to the real layer.
+  static p_variant* command(p_variant* result, const p_string& name, int argc, const p_variant* const* values);
+
+ private:
+  std::vector<std::string> names_;  // lower case, in order
+  std::vector<Snapshot> shown_;
+  std::vector<std::string> printed_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Selection. "StartTest" at the window point, the model-view matrix selected and set to the
 // identity, draw(), "EndTest": the name of the nearest hit, -1 for none.
