@@ -11,6 +11,7 @@
 #include "program/game_state.h"
 #include "program/procedure.h"
 #include "program/round_setup.h"
+#include "scene/card_bodies.h"
 #include "scene/card_lighting.h"
 #include "scene/frame_renderer.h"
 #include "scene/renderer_state.h"
@@ -51,6 +52,7 @@ class FrameRules : public ::testing::Test {
     for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
     fillRecords(players, recordPlayer);
     for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
+    deleteCardBodyLists();  // each case's recorder numbers its lists from 1 again
     aspectRatio = referenceAspect = 16.0 / 9.0;
     screenLeft = -0.5 * aspectRatio;
     screenRight = 0.5 * aspectRatio;
