@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "box_closer.h"
+#include "support/asset_folders.h"
 #include "program/error_procedure.h"
 #include "program/game_state.h"
 #include "program/mesh_3arg.h"
@@ -30,15 +31,14 @@
 namespace {
 
 int g_result = 1;
-std::string g_sourceDir;  // the folder with data/, where the test starts
-std::string g_fixtureDir;  // a folder of our own with data\textures\ and data\objects\ below it
+const AssetFolders* g_folders = nullptr;
 
 void enter(const std::string& dir) {
   SetCurrentDirectoryA(dir.c_str());
   startDir = p_string((dir + "\\").c_str());
 }
 
-std::string fixture(const char* sub, const std::string& name) { return g_fixtureDir + "\\data\\" + sub + "\\" + name; }
+std::string fixture(const char* sub, const std::string& name) { return g_folders->fixture(sub, name); }
 
 void writeFile(const std::string& path, const std::string& bytes) { gl_test_write_file(path.c_str(), bytes); }
 
@@ -103,26 +103,20 @@ std::string png(int w, int h, int channels) {
 class Assets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char dir[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, dir);
-    g_sourceDir = dir;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    g_fixtureDir = std::string(temp) + "zelmora_assets_" + std::to_string(GetCurrentProcessId());
-    for (const char* sub : {"", "\\data", "\\data\\textures", "\\data\\objects"})
-      CreateDirectoryA((g_fixtureDir + sub).c_str(), nullptr);
+    static const AssetFolders folders("zelmora_assets_");
+    g_folders = &folders;
   }
   void SetUp() override {
     p_set_errorlevel(0);  // as the game runs: warnings silent, errors shown
     p_last_error_code();
-    enter(g_fixtureDir);
+    enter(g_folders->fixtures);
     initDrawingState();
     loadingProgress = 15;
   }
   void TearDown() override {
     EXPECT_EQ(p_last_error_code(), 0) << "a run-time failure was raised";
     gl("Done");
-    enter(g_sourceDir);
+    enter(g_folders->source);
   }
 };
 
@@ -271,7 +265,7 @@ int32_t loadMesh(const char* file, int32_t setMaterial = 1, int32_t useTexture =
 
 // Triangles the feedback gives for the game's meshes: every triangle, every quad as two.
 TEST_F(Assets, TheGameMeshesDrawEveryFaceOpaque) {
-  enter(g_sourceDir);
+  enter(g_folders->source);
   for (const char* mesh : {"arch", "semicircle", "fir", "rect"}) {
     MeshFolder folder;
     const std::string bytes = folder.bytes(std::string(mesh) + ".3arg");
@@ -291,7 +285,7 @@ TEST_F(Assets, TheGameMeshesDrawEveryFaceOpaque) {
     EXPECT_EQ(p_get_decimals(), 6);
     char dir[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, dir);
-    EXPECT_EQ(std::string(dir), g_sourceDir);  // back in the start directory
+    EXPECT_EQ(std::string(dir), g_folders->source);  // back in the start directory
   }
 }
 
@@ -337,7 +331,7 @@ TEST_F(Assets, AMissingMeshIsReportedAndGivesAnEmptyList) {
   EXPECT_EQ(feedback(list).polygons, 0);
   char dir[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, dir);
-  EXPECT_EQ(std::string(dir), g_fixtureDir);
+  EXPECT_EQ(std::string(dir), g_folders->fixtures);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,7 +365,7 @@ class SceneStart : public ::testing::Test {
   void SetUp() override {
     p_set_errorlevel(0);
     p_last_error_code();
-    enter(g_sourceDir);
+    enter(g_folders->source);
     g_frames.clear();
     p_gl_set_backend(&noting);
   }

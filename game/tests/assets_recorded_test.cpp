@@ -15,6 +15,7 @@
 #include "program/mesh_obj_loader.h"
 #include "program/procedure.h"
 #include "program/texture_loaders.h"
+#include "support/asset_folders.h"
 #include "support/calling_conventions.h"
 #include "support/gl_program_thread.h"
 #include "support/mesh_fixtures.h"
@@ -22,11 +23,10 @@
 
 namespace {
 
-std::string g_sourceDir;  // the folder with the game's data/, where the test starts
-std::string g_dir;        // a folder of our own with data\textures\ and data\objects\ below it
+const AssetFolders* g_folders = nullptr;
 
 void writeFile(const char* sub, const std::string& name, const std::string& bytes) {
-  gl_test_write_file((g_dir + "\\data\\" + sub + "\\" + name).c_str(), bytes);
+  gl_test_write_file(g_folders->fixture(sub, name).c_str(), bytes);
 }
 
 class Loaders : public ::testing::Test {
@@ -34,16 +34,10 @@ class Loaders : public ::testing::Test {
   static void SetUpTestSuite() {
     p_declare_structs(recordDeclarations, recordCount);
     createGameArrays();
-    char source[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, source);
-    g_sourceDir = source;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    g_dir = std::string(temp) + "zelmora_recorded_" + std::to_string(GetCurrentProcessId());
-    for (const char* sub : {"", "\\data", "\\data\\textures", "\\data\\objects"})
-      CreateDirectoryA((g_dir + sub).c_str(), nullptr);
-    SetCurrentDirectoryA(g_dir.c_str());
-    startDir = p_string((g_dir + "\\").c_str());
+    static const AssetFolders folders("zelmora_recorded_");
+    g_folders = &folders;
+    SetCurrentDirectoryA(folders.fixtures.c_str());
+    startDir = p_string((folders.fixtures + "\\").c_str());
   }
   void SetUp() override {
     p_set_errorlevel(0);
@@ -168,9 +162,9 @@ TEST_F(Loaders, FilesThatFailGiveTheFramingAlone) {
 
 TEST_F(Loaders, TheNameChoosesTheReader) {
   MeshFolder folder;
-  SetCurrentDirectoryA(g_sourceDir.c_str());
+  SetCurrentDirectoryA(g_folders->source.c_str());
   std::string bytes = folder.bytes("rect.3arg");
-  SetCurrentDirectoryA(g_dir.c_str());
+  SetCurrentDirectoryA(g_folders->fixtures.c_str());
   ASSERT_GT(bytes.size(), 100u);
   writeFile("objects", "RECT.3ARG", bytes);
   writeFile("objects", "rect3arg", bytes);
@@ -192,9 +186,9 @@ TEST_F(Loaders, TheNameChoosesTheReader) {
 // installation refuses every write access); the file mode is left as it was.
 TEST_F(Loaders, MeshFilesAreOpenedForReadingOnly) {
   MeshFolder folder;
-  SetCurrentDirectoryA(g_sourceDir.c_str());
+  SetCurrentDirectoryA(g_folders->source.c_str());
   const std::string bytes = folder.bytes("rect.3arg");
-  SetCurrentDirectoryA(g_dir.c_str());
+  SetCurrentDirectoryA(g_folders->fixtures.c_str());
   writeFile("objects", "locked.3arg", bytes);
   for (int32_t mode : {1, 2}) {  // write only; read and write (the game's)
     p_sysvars.filemode = mode;
