@@ -111,9 +111,9 @@ void loadTextures() {
   for (int32_t i = 1; i <= motifCount; ++i) loadInto(i, loadPngTexture, std::to_string(i) + ".png");
 }
 
-// The screen edges in the plane of screen-anchored elements, and the anchors of the 16:9 layout
-// area: full height and centred on a screen wider than 1.7, else full width.
-void layoutValues() {
+}  // namespace
+
+void setScreenLayout() {
   screenLeft = -0.5 * aspectRatio;
   screenRight = 0.5 * aspectRatio;
   screenTop = 0.5;
@@ -126,8 +126,6 @@ void layoutValues() {
     layoutTop = 0.5 / (referenceAspect / aspectRatio);
   }
 }
-
-}  // namespace
 
 void initDrawingState() {
   const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(p_main_window_handle()));
@@ -154,7 +152,7 @@ p_variant* initScene(p_variant* result, int count, ...) {
   loadTextures();
   gameCall(drawLoading, 100, "done");
   p_set_decimals(4);
-  layoutValues();
+  setScreenLayout();
   gameCall(createSprites);
   return procedureResult(result, 0);
 }

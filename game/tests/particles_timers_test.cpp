@@ -14,6 +14,7 @@
 #include "program/particles.h"
 #include "program/procedure.h"
 #include "program/profiling_timer.h"
+#include "program/scene_init.h"
 #include "program/transitions.h"
 #include "support/calling_conventions.h"
 #include "support/recording_gl.h"
@@ -289,6 +290,29 @@ TEST_F(Program, AKeyIsHitOnlyInTheIterationItWentDown) {
   EXPECT_EQ(gameCall(keyHit, 200).int_value, 1);
   for (int32_t k : {-1, 201, 5000}) EXPECT_EQ(gameCall(keyHit, k).int_value, 0) << k;
   windowActive = 0;
+}
+
+TEST(ScreenLayout, WideAndNarrowScreens) {
+  struct Case {
+    double width, height;
+    double left, top;  // the layout anchors
+  } cases[] = {
+      {1920, 1080, -8.0 / 9.0, 0.5},    // 16:9: the wide branch
+      {2560, 1080, -8.0 / 9.0, 0.5},    // any ratio above 1.7 gives -8/9
+      {1280, 1024, -0.625, 0.3515625},  // 5:4: the full width
+      {1700, 1000, -0.85, 0.478125},    // exactly 1.7: still the narrow branch
+  };
+  for (const Case& c : cases) {
+    aspectRatio = c.width / c.height;
+    referenceAspect = 16.0 / 9.0;
+    setScreenLayout();
+    EXPECT_DOUBLE_EQ(screenLeft, -0.5 * aspectRatio) << c.width;
+    EXPECT_DOUBLE_EQ(screenRight, 0.5 * aspectRatio) << c.width;
+    EXPECT_EQ(screenTop, 0.5);
+    EXPECT_EQ(screenBottom, -0.5);
+    EXPECT_NEAR(layoutLeft, c.left, 1e-12) << c.width;
+    EXPECT_NEAR(layoutTop, c.top, 1e-12) << c.width;
+  }
 }
 
 TEST_F(Program, TheRegistryWarningIsHandledSilently) {
