@@ -27,6 +27,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
+#define STB_IMAGE_IMPLEMENTATION
+#include "stb_image.h"
 
 namespace {
 
@@ -413,6 +415,35 @@ TEST_F(SceneStart, LoadsEveryAssetBehindTheLoadingScreen) {
   EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), 128);  // shadow1.tex
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures->at(1)));
   EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), 256);  // 1.png
+
+  // Pictures through each loader read back as the files hold them (a few texels of each).
+  struct Picture {
+    int32_t slot;
+    const char* file;
+    bool alpha;  // loadPngTexture keeps it; loadTexture drops it
+  } pictures[] = {{slot::backBlue, "back_blue.png", false}, {slot::start, "start.png", false},
+                  {slot::menuClose, "menu_close.png", true}, {5, "5.png", true}};
+  for (const Picture& p : pictures) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* file = stbi_load((std::string("data\\textures\\") + p.file).c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(file, nullptr) << p.file;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures->at(p.slot)));
+    ASSERT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), w) << p.file;
+    const std::vector<uint32_t> t = texels(w, h);
+    for (int y : {0, h / 3, h - 1})
+      for (int x : {0, w / 2, w - 1}) {
+        const unsigned char* px = file + 4 * ((h - 1 - y) * w + x);  // texture row 0: the bottom row
+        const uint32_t texel = t[static_cast<size_t>(y) * w + x];
+        const int alpha = p.alpha ? px[3] : 255;
+        for (int c = 0; c < 3; ++c) {
+          // A picture handle composites over white; the PNG loader keeps the channel.
+          const int want = p.alpha ? px[c] : (px[c] * px[3] + 255 * (255 - px[3])) / 255;
+          EXPECT_NEAR(static_cast<int>(texel >> (24 - 8 * c) & 0xFF), want, 2) << p.file << " " << x << "," << y;
+        }
+        EXPECT_EQ(static_cast<int>(texel & 0xFF), alpha) << p.file << " " << x << "," << y;
+      }
+    stbi_image_free(file);
+  }
 
   for (int32_t i = 1; i <= 4; ++i) {
     ASSERT_TRUE(glIsList(static_cast<GLuint>(objectLists->at(i)))) << i;
