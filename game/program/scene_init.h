@@ -3,7 +3,10 @@
 
 #include "runtime.h"
 
-// The 3D set-up at start. Result 0.
+// The 3D set-up at start, behind the loading screen: the aspect ratio, the context and drawing
+// state, the fonts "Vividly" (`fontText`) and "Anjhay" (`fontTitle`), the four meshes
+// (`objectLists`), every texture slot, the screen and layout values, the particles. Leaves
+// "decimals" at 4. Result 0.
 p_variant* initScene(p_variant* result, int count, ...);
 
 // The rendering context on the main window and the drawing state every frame relies on:
