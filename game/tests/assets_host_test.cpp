@@ -337,23 +337,11 @@ TEST_F(Assets, AMissingMeshIsReportedAndGivesAnEmptyList) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The 3D layer as it is, with every shown frame noted: the loading progress and the texts
-// printed since the frame before.
-struct Frame {
-  double progress;
-  std::vector<std::string> texts;
-};
-std::vector<Frame> g_frames;
-std::vector<std::string> g_texts;
+// The 3D layer as it is, with the loading progress noted at every shown frame.
+std::vector<double> g_frames;
 
 p_variant* noteCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
-  const std::string n(name.buffer, static_cast<size_t>(name.length));
-  if (_stricmp(n.c_str(), "print") == 0 && argc > 0)
-    g_texts.emplace_back(values[0]->text.buffer, static_cast<size_t>(values[0]->text.length));
-  if (_stricmp(n.c_str(), "show") == 0) {
-    g_frames.push_back({loadingProgress, g_texts});
-    g_texts.clear();
-  }
+  if (_stricmp(name.buffer, "show") == 0) g_frames.push_back(loadingProgress);
   return p_gl_real_backend()->command(result, name, argc, values);
 }
 void* resolveReal(const char* name) { return p_gl_real_backend()->resolve(name); }
@@ -453,10 +441,10 @@ TEST_F(SceneStart, LoadsEveryAssetBehindTheLoadingScreen) {
 
   // 70 frames: the empty bar, the two fonts, 66 textures at 16.5 .. 114, then "done".
   ASSERT_EQ(g_frames.size(), 70u);
-  EXPECT_EQ(g_frames[0].progress, 0.0);
-  EXPECT_EQ(g_frames[2].progress, 0.0);
-  for (int n = 1; n <= 66; ++n) EXPECT_DOUBLE_EQ(g_frames[2 + n].progress, 15 + 1.5 * n) << n;
-  EXPECT_EQ(g_frames[69].progress, 114.0);
+  EXPECT_EQ(g_frames[0], 0.0);
+  EXPECT_EQ(g_frames[2], 0.0);
+  for (int n = 1; n <= 66; ++n) EXPECT_DOUBLE_EQ(g_frames[2 + n], 15 + 1.5 * n) << n;
+  EXPECT_EQ(g_frames[69], 114.0);
 }
 
 // ---------------------------------------------------------------------------------------------
