@@ -30,6 +30,10 @@ void p_low_free(void* block);
 // running out of low memory there has no numbered error and no way back to the caller, so the
 // process ends (std::abort), as on any failed allocation. A size of 0 takes 1 byte.
 void* p_low_alloc_or_abort(size_t size);
+// Bytes a block from p_low_alloc can hold, when the allocator knows it: blocks of up to 256
+// bytes come from a pool of fixed sizes (16, 32, ... 256), and a user of such a block may grow
+// into the rest of it. 0 for every other block (its user must remember its size).
+size_t p_low_block_room(const void* block);
 
 // The fallback of p_low_alloc, exposed for tests: a block reserved and committed directly in
 // free virtual memory below 2 GB. Freed through p_low_free like any other low block.

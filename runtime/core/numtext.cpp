@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/address32.h"
 #include "core/float_digits.h"
 #include "core/strbuiltins.h"
 
@@ -25,18 +24,16 @@ constexpr int32_t kMaxDigits = 40;
 // it counts as 0.
 int32_t non_negative(int32_t n) { return n < 0 ? 0 : n; }
 
-// The text in a block of its own, blank-filled on the left to width.
-p_string padded(const std::string& text, int32_t width) {
+// target := text, blank-filled on the left to width.
+void set_padded(const std::string& text, int32_t width, p_string& target) {
   const int32_t n = static_cast<int32_t>(text.size());
-  const int32_t total = n < width ? width : n;
-  char* block = static_cast<char*>(p_low_alloc_or_abort(static_cast<size_t>(total) + 2));
-  std::memset(block, ' ', static_cast<size_t>(total - n));
-  std::memcpy(block + (total - n), text.data(), static_cast<size_t>(n));
-  block[total] = 0;
-  block[total + 1] = 0;
-  p_string result;
-  result.adopt(block, total);
-  return result;
+  if (n >= width) {
+    target.assign_bytes(text.data(), n);
+    return;
+  }
+  std::string filled(static_cast<size_t>(width - n), ' ');
+  filled += text;
+  target.assign_bytes(filled.data(), width);
 }
 
 // The reference word of p_val's results: the integer minus 1, wrapping in 32 bits on every build.
@@ -59,6 +56,18 @@ char p_decimal_point() { return decimal_point_copy ? decimal_point_copy[0] : '.'
 // --- number to text -------------------------------------------------------------------------
 
 p_string p_format_long(int32_t v, int32_t width) {
+  p_string text;
+  p_text_of_long(v, width, text);
+  return text;
+}
+
+p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
+  p_string text;
+  p_text_of_double(x, decimals_wanted, width, text);
+  return text;
+}
+
+void p_text_of_long(int32_t v, int32_t width, p_string& target) {
   char digits[12];
   int n = 0;
   // The magnitude as unsigned, so that -2^31 needs no special case.
@@ -70,11 +79,14 @@ p_string p_format_long(int32_t v, int32_t width) {
   std::string text;
   if (v < 0) text.push_back('-');
   while (n > 0) text.push_back(digits[--n]);
-  return padded(text, non_negative(width));
+  set_padded(text, non_negative(width), target);
 }
 
-p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
-  if (!std::isfinite(x)) return p_string();
+void p_text_of_double(double x, int32_t decimals_wanted, int32_t width, p_string& target) {
+  if (!std::isfinite(x)) {
+    target.assign_bytes(nullptr, 0);
+    return;
+  }
   const int32_t places = non_negative(decimals_wanted);
 
   // Fraction digits: as asked, but at most 40 digits in all. Magnitudes of 10^40 and above
@@ -124,7 +136,7 @@ p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
     text.append(static_cast<size_t>(zeros), '0');
     text.append(d.digits);
   }
-  return padded(text, non_negative(width));
+  set_padded(text, non_negative(width), target);
 }
 
 // --- text to number -------------------------------------------------------------------------

@@ -17,6 +17,9 @@ void p_set_numwidth(int32_t n);
 // same on every build. A non-finite x gives "".
 p_string p_format_long(int32_t v, int32_t numwidth);
 p_string p_format_double(double x, int32_t decimals, int32_t numwidth);
+// The same texts written into target (which keeps its block when it has room).
+void p_text_of_long(int32_t v, int32_t numwidth, p_string& target);
+void p_text_of_double(double x, int32_t decimals, int32_t numwidth, p_string& target);
 
 // The program's conversion of text to a number: always type 2. Reads "$" hexadecimal,
 // "&" octal, "%" binary (32-bit wrapping, optional "-" after the prefix) and decimal numbers

@@ -87,6 +87,8 @@ class CRegExpr {
   std::ptrdiff_t MatchStart(int n) const;
   std::ptrdiff_t MatchEnd(int n) const;
   int32_t LastError() const { return last_error; }
+  // Walks one search may take before it raises error 1022 (P_REGEX_STEP_BUDGET unless set).
+  void SetStepBudget(int64_t walks) { step_budget = walks; }
 
  private:
   using byte = unsigned char;
@@ -185,5 +187,6 @@ class CRegExpr {
   byte pair_set = 1;
   byte compiled = 0;
   const char* stack_base = nullptr;  // frame of the running search (stack budget)
-  int64_t walk_steps = 0;            // walks of the running search (step budget)
+  int64_t walk_steps = 0;            // walks of the running search
+  int64_t step_budget = P_REGEX_STEP_BUDGET;
 };

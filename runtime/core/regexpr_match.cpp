@@ -233,7 +233,7 @@ int32_t CRegExpr::Repeat(const byte* item, int32_t min, int32_t max, int32_t* wi
 
 bool CRegExpr::Walk(const byte* node) {
   if (stack_base - frame_here() > P_REGEX_STACK_BUDGET) RaiseError(P_REGEX_TOO_DEEP);
-  if (++walk_steps > P_REGEX_STEP_BUDGET) RaiseError(P_REGEX_TOO_MANY_STEPS);
+  if (++walk_steps > step_budget) RaiseError(P_REGEX_TOO_MANY_STEPS);
   for (const byte* scan = node; scan;) {
     const byte* rest = next_node(scan);
     const byte op = *scan;

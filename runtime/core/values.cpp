@@ -1,9 +1,10 @@
-// values: p_string's operations (exact-size blocks, every append a fresh block) and the
-// builders of p_variant. Number formatting itself lives in numtext.cpp.
+// values: p_string's operations and the builders of p_variant. A string that gets new bytes
+// keeps its block when the block has room for them (small blocks come in fixed sizes, see
+// address32.h), else it takes a block of exactly the size needed. Number formatting itself
+// lives in numtext.cpp.
 #include "core/values.h"
 
 #include <cstring>
-#include <utility>
 
 #include "core/address32.h"
 #include "core/numtext.h"
@@ -23,6 +24,19 @@ char* block_of(const void* bytes, int32_t count) {
 }
 
 int32_t cstr_length(const char* text) { return text ? static_cast<int32_t>(std::strlen(text)) : 0; }
+
+// The string's bytes become count bytes from bytes (which may lie inside its own block).
+void replace_bytes(p_string& s, const void* bytes, int32_t count) {
+  if (count < 1 || !bytes) count = 0;
+  if (static_cast<size_t>(count) + 2 <= p_low_block_room(s.buffer)) {
+    if (count > 0) std::memmove(s.buffer, bytes, static_cast<size_t>(count));
+    s.buffer[count] = 0;
+    s.buffer[count + 1] = 0;
+    s.length = count;
+    return;
+  }
+  s.adopt(block_of(bytes, count), count);
+}
 
 }  // namespace
 
@@ -52,42 +66,36 @@ void p_string::adopt(char* block, int32_t count) {
 
 void p_string::init_range(const void* source, int32_t offset, int32_t count) {
   if (count < 1 || !source) {
-    adopt(block_of(nullptr, 0), 0);
+    replace_bytes(*this, nullptr, 0);
     return;
   }
-  adopt(block_of(static_cast<const char*>(source) + offset, count), count);
+  replace_bytes(*this, static_cast<const char*>(source) + offset, count);
 }
 
 void p_string::assign(const p_string& other) {
   if (&other == this) return;
-  adopt(block_of(other.buffer, other.length), other.length);
+  replace_bytes(*this, other.buffer, other.length);
 }
 
-void p_string::assign_cstr(const char* text) {
-  const int32_t n = cstr_length(text);
-  // The source may lie inside this string's own block: copy before freeing.
-  adopt(block_of(text, n), n);
-}
+// The source may lie inside this string's own block: the bytes move before the old block goes.
+void p_string::assign_cstr(const char* text) { replace_bytes(*this, text, cstr_length(text)); }
 
-void p_string::assign_bytes(const void* bytes, int32_t count) {
-  if (count < 1 || !bytes) count = 0;
-  adopt(block_of(bytes, count), count);
-}
+void p_string::assign_bytes(const void* bytes, int32_t count) { replace_bytes(*this, bytes, count); }
 
-void p_string::assign_long(int32_t v) {
-  p_string text = p_format_long(v, p_get_numwidth());
-  std::swap(buffer, text.buffer);  // the temporary frees the old block
-  std::swap(length, text.length);
-}
+void p_string::assign_long(int32_t v) { p_text_of_long(v, p_get_numwidth(), *this); }
 
-void p_string::assign_double(double x) {
-  p_string text = p_format_double(x, p_get_decimals(), p_get_numwidth());
-  std::swap(buffer, text.buffer);  // the temporary frees the old block
-  std::swap(length, text.length);
-}
+void p_string::assign_double(double x) { p_text_of_double(x, p_get_decimals(), p_get_numwidth(), *this); }
 
 void p_string::append_bytes(const void* bytes, int32_t count) {
   if (!bytes || count < 1) return;
+  // The added bytes may come from this string itself; in place they lie before the new end.
+  if (static_cast<size_t>(length) + static_cast<size_t>(count) + 2 <= p_low_block_room(buffer)) {
+    std::memmove(buffer + length, bytes, static_cast<size_t>(count));
+    length += count;
+    buffer[length] = 0;
+    buffer[length + 1] = 0;
+    return;
+  }
   char* block = new_block(static_cast<size_t>(length) + static_cast<size_t>(count) + 2);
   std::memcpy(block, buffer, static_cast<size_t>(length));
   // The added bytes may come from this string itself: copy them before the old block goes.
@@ -102,6 +110,11 @@ void p_string::append(const p_string& other) { append_bytes(other.buffer, other.
 void p_string::append_cstr(const char* text) { append_bytes(text, cstr_length(text)); }
 
 void p_string::append_char(char c) {
+  if (static_cast<size_t>(length) + 2 <= p_low_block_room(buffer)) {
+    buffer[length++] = c;
+    buffer[length] = 0;
+    return;
+  }
   char* block = new_block(static_cast<size_t>(length) + 2);
   std::memcpy(block, buffer, static_cast<size_t>(length));
   block[length] = c;

@@ -27,8 +27,7 @@ void check_groups(const CRegExpr& r, size_t input_length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A backtracking matcher may take exponential time on a crafted expression; short inputs keep
-  // each run quick so that real faults, not slowness, are what the fuzzer reports.
+  // Short inputs keep each run quick.
   if (size < 1 || size > 200) return 0;
   const char* rest = reinterpret_cast<const char*>(data + 1);
   const size_t rest_length = size - 1;
@@ -38,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t matchable = std::strlen(input.c_str());  // matching stops at the input's first NUL
 
   CRegExpr r;
+  // The sanitizers slow the matcher down a hundredfold: a search that backtracks without end
+  // ends here after a smaller number of walks than in the game, so that it takes milliseconds.
+  r.SetStepBudget(200000);
   for (int m = 1; m <= 6; ++m) r.SetModifier(m, (data[0] >> (m - 1)) & 1);
   try {
     r.UseExpression(rest, expression_length);

@@ -82,4 +82,45 @@ TEST_F(Address32, BlocksTheRuntimeCannotDoWithoutAreLowToo) {
   }
 }
 
+TEST_F(Address32, SmallBlocksAreLowSeparateAndTheirRoomUsable) {
+  // Every size up to 300 bytes, several times: each block holds its room without touching
+  // another, lies low, and a freed block is used again.
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  for (int round = 0; round < 4; ++round) {
+    for (size_t size = 1; size <= 300; size += 7) {
+      auto* block = static_cast<unsigned char*>(p_low_alloc(size));
+      ASSERT_NE(block, nullptr);
+      const size_t room = p_low_block_room(block);
+      if (size <= 256) EXPECT_GE(room, size);
+      else EXPECT_EQ(room, 0u);
+      const size_t used = room ? room : size;
+      EXPECT_TRUE(p_addr_fits32(block + used - 1));
+      std::memset(block, static_cast<int>(blocks.size() & 0xFF), used);
+      blocks.push_back({block, used});
+    }
+  }
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t k = 0; k < blocks[i].second; ++k)
+      ASSERT_EQ(blocks[i].first[k], static_cast<unsigned char>(i & 0xFF)) << i;
+  for (auto& b : blocks) p_low_free(b.first);
+  // A freed small block is the next one of its size handed out.
+  void* first = p_low_alloc(40);
+  p_low_free(first);
+  void* again = p_low_alloc(33);
+  EXPECT_EQ(again, first);
+  p_low_free(again);
+  // Grown from a small block into a heap block and back, the bytes move along.
+  auto* small = static_cast<char*>(p_low_alloc(20));
+  std::memcpy(small, "nineteen characters", 20);
+  auto* big = static_cast<char*>(p_low_realloc(small, 5000));
+  ASSERT_NE(big, nullptr);
+  EXPECT_STREQ(big, "nineteen characters");
+  auto* back = static_cast<char*>(p_low_realloc(big, 24));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::memcmp(back, "nineteen characters", 20), 0);
+  p_low_free(back);
+  EXPECT_EQ(p_low_block_room(nullptr), 0u);
+  EXPECT_EQ(fault_count, 0);
+}
+
 }  // namespace

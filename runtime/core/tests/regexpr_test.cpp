@@ -237,6 +237,18 @@ TEST(RegExpr, BacktrackingWithoutEndEndsInAnError) {
   std::string many;
   for (int i = 0; i < 20000; ++i) many += "ab ";
   EXPECT_EQ(run("(a|b)+ $", "", many).error, 0);
+  // A smaller budget ends the search sooner.
+  CRegExpr r;
+  r.SetStepBudget(100);
+  r.UseExpression("(a|aa)*c", 8);
+  const std::string twenty = std::string(20, 'a') + "bc";
+  r.TakeInput(twenty.data(), twenty.size(), 0);
+  try {
+    r.FindFrom(1);
+    ADD_FAILURE() << "the search ran past its budget";
+  } catch (const CRegExprException& e) {
+    EXPECT_EQ(e.code, P_REGEX_TOO_MANY_STEPS);
+  }
 }
 
 TEST(RegExpr, GroupsThatTookNoPart) {

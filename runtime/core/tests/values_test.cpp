@@ -113,6 +113,52 @@ TEST_F(PString, AppendBytesAndChars) {
   EXPECT_EQ(bytes(self), "xyxy");
 }
 
+// A string that gets new bytes may keep its block (small blocks have room beyond their bytes):
+// every sequence of lengths across the pool's sizes still gives exactly the bytes written,
+// with the NUL after them, also when the new bytes come from the string itself.
+TEST_F(PString, NewBytesOfEveryLengthInTheSameString) {
+  const int lengths[] = {0, 1, 13, 14, 15, 8, 30, 31, 0, 62, 126, 254, 255, 300, 3, 254, 1, 0};
+  p_string s;
+  std::string expected;
+  for (int n : lengths) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('a' + (i * 7 + n) % 26);
+    s.assign_bytes(text.data(), n);
+    expect_invariant(s);
+    EXPECT_EQ(bytes(s), text) << n;
+    s.assign(p_string(text.data(), n));
+    EXPECT_EQ(bytes(s), text) << n;
+    // The tail of itself, then itself appended to itself.
+    if (n > 2) {
+      s.assign_cstr(s.buffer + 2);
+      EXPECT_EQ(bytes(s), text.substr(2)) << n;
+      s.append(s);
+      EXPECT_EQ(bytes(s), text.substr(2) + text.substr(2)) << n;
+      expect_invariant(s);
+    }
+    s.append_char('!');
+    EXPECT_EQ(s.buffer[s.length - 1], '!');
+    EXPECT_EQ(s.buffer[s.length], 0);
+  }
+}
+
+TEST_F(PString, NumberTextsReplaceLongerAndShorterOnes) {
+  p_string s("a text longer than any number's form of them all");
+  s.assign_long(7);
+  EXPECT_EQ(bytes(s), "7");
+  s.assign_double(-1234.5);
+  EXPECT_EQ(bytes(s), "-1234.500000");
+  s.assign_long(-2147483647 - 1);
+  EXPECT_EQ(bytes(s), "-2147483648");
+  p_set_numwidth(40);
+  s.assign_long(5);
+  EXPECT_EQ(bytes(s), std::string(39, ' ') + "5");
+  p_set_numwidth(0);
+  s.assign_double(0.5);
+  EXPECT_EQ(bytes(s), "0.500000");
+  expect_invariant(s);
+}
+
 TEST_F(PString, ConcatWithCText) {
   EXPECT_EQ(bytes(p_string_concat_cstr(p_string("left"), "right")), "leftright");
   EXPECT_EQ(bytes(p_string_concat_cstr(p_string("left"), nullptr)), "left");
