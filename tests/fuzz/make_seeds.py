@@ -187,6 +187,71 @@ with open(os.path.join(ROOT, "runtime", "core", "tests", "regexpr_test.cpp"), en
     test_source = f.read()
 count = 0
 for m in re.finditer(r"\{" + C_STRING + r", " + C_STRING + r", (?:" + C_STRING + r"|P_REGEX_\w+)", test_source):
-    pattern, mods, text = c_text(m.group(1)), m.group(2), c_text(m.group(3) or "a")
-    write("regex", "case_%03d.txt" % count, bytes([modifier_byte(mods)]) + pattern + b"\0" + text)
+    expression, mods, text = c_text(m.group(1)), m.group(2), c_text(m.group(3) or "a")
+    write("regex", "case_%03d.txt" % count, bytes([modifier_byte(mods)]) + expression + b"\0" + text)
     count += 1
+
+
+# --- meshes and raw textures (game/tests/mesh_readers_test.cpp, texture_formats_test.cpp) ---------
+def arg3(T, Q, G, M, polygon_vertices):
+    out = b"3ARG V0.1A" + struct.pack("<4i", T, Q, G, M) + bytes(24)
+    out += struct.pack("<%dd" % (T * 6), *[float(i % 7) for i in range(T * 6)])          # stream 1
+    out += struct.pack("<%dd" % (Q * 2), *[0.5] * (Q * 2))                               # its texture block
+    out += struct.pack("<%dd" % (Q * 8), *[float(i % 5) for i in range(Q * 8)])          # stream 2
+    for _ in range(5):                                                                   # colours, dissolve, shininess
+        out += struct.pack("<%dI" % ((M + 1) * 3), *[0x3F000000] * ((M + 1) * 3))
+    out = out[:len(out) - 2 * (M + 1) * 3 * 4] + struct.pack("<%dI" % ((M + 1) * 2), *[0x3F800000] * ((M + 1) * 2))
+    out += struct.pack("<%di" % (G + 1), *[min(T, 3 * g) for g in range(G + 1)])
+    out += struct.pack("<%di" % (G + 1), *[min(Q, 4 * g) for g in range(G + 1)])
+    out += struct.pack("<i", len(polygon_vertices))
+    for n in polygon_vertices:
+        record = bytearray(26137)
+        record[0:4] = struct.pack("<i", n)
+        out += bytes(record)
+    out += struct.pack("<%di" % (G + 1), *[min(g, len(polygon_vertices)) for g in range(G + 1)])
+    for g in range(G + 1):
+        name = b"m%d" % (g % (M + 1))
+        out += struct.pack("<i", len(name)) + name
+    for m in range(M + 1):
+        name = b"m%d" % m
+        out += struct.pack("<i", len(name)) + name
+    for m in range(M + 1):
+        name = b"tex%d.png" % m if m % 2 else b"x"
+        out += struct.pack("<i", len(name)) + name
+    return out
+
+
+write("mesh_3arg", "small.3arg", arg3(6, 8, 2, 1, []))
+write("mesh_3arg", "polygon.3arg", arg3(3, 4, 1, 0, [5]))
+write("mesh_3arg", "cut.3arg", arg3(6, 8, 2, 1, [])[:120])
+write("mesh_3arg", "cut_polygon.3arg", arg3(3, 4, 1, 0, [5])[:2000])
+
+cube = ("mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\n"
+        "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n")
+box_mtl = ("newmtl red\nKa 0.1 0.2 0.3\nKd 0.4 0.5 0.6\nKs 0.7 0.8 0.9\nNs 50\nd 0.5\nmap_Kd red.png\n"
+           "newmtl blue\nKd 0 0 1\nmap_d mask.png\nmap_bump b.png\n")
+objs = [
+    cube + "f 1 2 3\nusemtl red\nf 1/1/1 2/2/1 3/3/1\nf 1/1/2 2/2/2 3/3/2 4/1/2\nusemtl blue\nf 1 2 3 4 5\nf 5 4 3 2 1 2\n",
+    cube + "f 2//2 3//2 4//2\nf 2 3 5\nf 1/2 2/3 3/1\n",
+    cube + "f -3/-1/-1 -2/-2/-2 -1/-3/-1\nv 9 9 9\nf -1 -2 -6/1/1\n",
+    "mtllib box.mtl\nv 1 2 3 4\nvt 5 6 7\n v 8 8 8\nvn  1 2\nf 1/1 1/1 1/1 \nxx usemtl a\n",
+    cube + "usemtl x\nf 1 2 104166\n",
+]
+for i, obj in enumerate(objs):
+    write("mesh_obj", "case_%d.txt" % i, obj.encode("latin-1") + b"\0" + box_mtl.encode("latin-1"))
+with open(os.path.join(ROOT, "data", "objects", "rect.obj"), "rb") as f:
+    rect_obj = f.read()
+with open(os.path.join(ROOT, "data", "objects", "rect.mtl"), "rb") as f:
+    rect_mtl = f.read()
+# The first lines of the game's own file (the whole of it makes every run slow).
+write("mesh_obj", "rect_start.txt", b"\n".join(rect_obj.split(b"\n")[:60]) + b"\0" + rect_mtl)
+
+
+def raw_texture(width, height, extra=b""):
+    return struct.pack("<ii", width, height) + bytes(pattern(i) for i in range(4 * width * height)) + extra
+
+
+write("tex_header", "tex_2x2.tex", raw_texture(2, 2))
+write("tex_header", "tex_3x1_trailing.tex", raw_texture(3, 1, b"\1\2\3"))
+write("tex_header", "tex_cut.tex", raw_texture(4, 4)[:40])
+write("tex_header", "tex_negative.tex", struct.pack("<ii", -1, 4) + bytes(16))

@@ -8,7 +8,7 @@
 
 #include "core/numtext.h"
 #include "program/mesh_tables.h"
-#include "support/fuzz_check.h"
+#include "fuzz_check.h"
 
 class FuzzMeshServices : public MeshServices {
  public:
