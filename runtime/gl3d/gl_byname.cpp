@@ -21,10 +21,46 @@ library library_for(const char* name) {
   return library::none;
 }
 
+// Addresses already looked up, by name: GetProcAddress costs more than most of the calls it
+// precedes. One table per thread (no lock on the way of a call), forgotten when the libraries
+// change; names of 40 bytes or more, and names beyond the table's 256 cells, are looked up
+// every time.
+constexpr size_t kCachedNameBytes = 40;
+constexpr uint32_t kCachedNames = 256;
+struct cached_address {
+  void* address;
+  char name[kCachedNameBytes];  // "" for an empty cell
+};
+struct address_cache {
+  HMODULE opengl32;
+  HMODULE glu32;
+  cached_address cells[kCachedNames];
+};
+thread_local address_cache cache;  // zero-initialised
+
 void* look_up(library lib, const char* name) {
   p_gl_ensure_libraries();
   HMODULE module = lib == library::glu ? p_gl_state.glu32 : p_gl_state.opengl32;
   if (!module) return nullptr;
+  address_cache& c = cache;
+  if (c.opengl32 != p_gl_state.opengl32 || c.glu32 != p_gl_state.glu32) {
+    std::memset(&c, 0, sizeof c);
+    c.opengl32 = p_gl_state.opengl32;
+    c.glu32 = p_gl_state.glu32;
+  }
+  uint32_t h = 2166136261u;
+  size_t n = 0;
+  for (; name[n] && n < kCachedNameBytes; ++n) h = (h ^ static_cast<uint8_t>(name[n])) * 16777619u;
+  if (n == kCachedNameBytes) return reinterpret_cast<void*>(GetProcAddress(module, name));
+  for (uint32_t probe = 0; probe < kCachedNames; ++probe) {
+    cached_address& cell = c.cells[(h + probe) % kCachedNames];
+    if (cell.name[0] == 0) {
+      cell.address = reinterpret_cast<void*>(GetProcAddress(module, name));
+      std::memcpy(cell.name, name, n + 1);
+      return cell.address;
+    }
+    if (std::memcmp(cell.name, name, n + 1) == 0) return cell.address;
+  }
   return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 

@@ -235,9 +235,48 @@ void copy_arguments(int argc, const p_variant* const* values) {
 const char* p_gl_row_name(int row) { return row >= 1 && row <= kRowCount ? kRows[row - 1].name : nullptr; }
 unsigned p_gl_row_flags(int row) { return row >= 1 && row <= kRowCount ? kRows[row - 1].flags : 0; }
 
+namespace {
+
+// The rows by name, for a look-up at every call that costs one pass over the name: the name
+// folded to lower case is hashed into a table of 128 cells (each a row number, 0 for none),
+// built once. Row names are lower-case ASCII, and no other byte folds to one of their bytes
+// without regard to case, so folding A-Z alone finds exactly the row a case-blind compare does.
+constexpr size_t kLongestRowName = 14;  // "loadtexturebmp"
+constexpr uint32_t kIndexCells = 128;
+
+uint32_t name_hash(const char* folded, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<uint8_t>(folded[i])) * 16777619u;
+  return h;
+}
+
+struct row_index {
+  uint8_t cells[kIndexCells] = {};
+  row_index() {
+    for (int r = 1; r <= kRowCount; ++r) {
+      const char* name = kRows[r - 1].name;
+      uint32_t i = name_hash(name, std::strlen(name)) % kIndexCells;
+      while (cells[i]) i = (i + 1) % kIndexCells;
+      cells[i] = static_cast<uint8_t>(r);
+    }
+  }
+};
+
+}  // namespace
+
 int p_gl_find_row(const char* name) {
-  for (int i = 0; i < kRowCount; ++i)
-    if (_stricmp(name, kRows[i].name) == 0) return i + 1;
+  static const row_index index;
+  char folded[kLongestRowName];
+  size_t n = 0;
+  for (; name[n]; ++n) {
+    if (n == kLongestRowName) return 0;  // longer than every row name
+    const char c = name[n];
+    folded[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (uint32_t i = name_hash(folded, n) % kIndexCells; index.cells[i]; i = (i + 1) % kIndexCells) {
+    const char* row_name = kRows[index.cells[i] - 1].name;
+    if (std::strlen(row_name) == n && std::memcmp(row_name, folded, n) == 0) return index.cells[i];
+  }
   return 0;
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
+#include <string>
 #include <vector>
 
 #include "core/address32.h"
@@ -47,6 +49,23 @@ TEST(Table, NamesMatchWholeAndWithoutCase) {
   } cases[] = {{"Move", 3}, {"MOVE", 3}, {"move", 3}, {"drawList", 9}, {"Drawlist", 9}, {"draw", 11},
                {"drawx", 0}, {"dra", 0},  {"StartTest", 28}, {"LoadTextureBMP", 36}, {"2D", 25}, {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(p_gl_find_row(c.name), c.row) << c.name;
+  // Every row by its name in upper case and in mixed case; one byte more, one byte less, or
+  // one letter replaced by a byte above 127 names another row or none.
+  for (int r = 1; r <= 51; ++r) {
+    std::string name = p_gl_row_name(r);
+    std::string upper = name, mixed = name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+      if (i % 2) mixed[i] = upper[i];
+    }
+    EXPECT_EQ(p_gl_find_row(upper.c_str()), r) << upper;
+    EXPECT_EQ(p_gl_find_row(mixed.c_str()), r) << mixed;
+    for (const std::string& other : {name + "s", name.substr(0, name.size() - 1), "\xC0" + name.substr(1)}) {
+      const int found = p_gl_find_row(other.c_str());
+      EXPECT_TRUE(found == 0 || p_gl_row_name(found) == other) << other;
+    }
+  }
+  EXPECT_EQ(p_gl_find_row("loadtexturebmpx"), 0);  // longer than every row name
 }
 
 class Dispatch : public GlFixture {
