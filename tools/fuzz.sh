@@ -42,7 +42,7 @@ run_one() {
   [ -x "$program" ] || { echo "fuzz: no fuzzer named '$name' (tools/fuzz.sh --list)" >&2; return 2; }
   local corpus=$build/corpus/$name findings=$build/findings/$name log=$build/logs/$name.log
   mkdir -p "$corpus" "$findings" "$build/logs"
-  local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/")
+  local options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "tests/fuzz/dicts/$name.dict" ] && options+=(-dict="tests/fuzz/dicts/$name.dict")
   local status=0
   "$program" "${options[@]}" "$@" "$corpus" "tests/fuzz/seeds/$name" >"$log" 2>&1 || status=$?

@@ -142,6 +142,10 @@ write("png_decode", "palette_trns_4x2.png", png(4, 2, 3, 2, [b"\x1B", b"\xE4"], 
 write("png_decode", "adam7_rgb_5x5.png", adam7_png(5, 5))
 copy("png_decode", "data/textures/white.png")
 copy("png_decode", "data/textures/edge.png")
+# The runtime's own decoder (pictures made by Create) reads the same files.
+os.makedirs(os.path.join(SEEDS, "picture_png"), exist_ok=True)
+for name in sorted(os.listdir(os.path.join(SEEDS, "png_decode"))):
+    shutil.copyfile(os.path.join(SEEDS, "png_decode", name), os.path.join(SEEDS, "picture_png", name))
 
 
 # --- numbers (runtime/core/tests/numtext_test.cpp, decimal_reader_test.cpp) ---------------------
