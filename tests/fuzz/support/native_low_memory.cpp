@@ -20,6 +20,11 @@ size_t rounded(size_t size) {
 }  // namespace
 
 void* p_low_alloc(size_t size) { return std::malloc(rounded(size)); }
+void* p_low_alloc_or_abort(size_t size) {
+  void* block = p_low_alloc(size);
+  if (!block) std::abort();
+  return block;
+}
 void* p_low_calloc(size_t size) { return std::calloc(rounded(size), 1); }
 void* p_low_realloc(void* block, size_t size) { return std::realloc(block, rounded(size)); }
 void p_low_free(void* block) { std::free(block); }
