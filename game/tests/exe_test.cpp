@@ -65,7 +65,8 @@ std::vector<std::string> soundCalls(const std::string& path) {
     std::vector<std::string> fields;
     std::istringstream in(line);
     for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-    if (fields.empty()) continue;
+    // ProSpeed.dll also imports the PNG textures; only its sound calls count here.
+    if (fields.empty() || fields[0].rfind("DSound", 0) != 0) continue;
     calls.push_back(fields[0] == "DSoundPlay" && fields.size() > 4 ? fields[0] + " " + fields[4] : fields[0]);
   }
   return calls;
@@ -111,7 +112,7 @@ struct GameRun {
   DWORD exitCode = 0xFFFFFFFF;
   bool ended = false;
   std::vector<std::string> input;   // the mouser.dll trace
-  std::vector<std::string> sounds;  // the ProSpeed.dll calls by name
+  std::vector<std::string> sounds;  // the ProSpeed.dll sound calls by name
 };
 
 // What a case does while the game runs (close a box, close the window); null: nothing.
