@@ -10,9 +10,19 @@
 
 #include "program/game_state.h"
 #include "program/main_loop.h"
+#include "program/procedure.h"
+#include "program/transitions.h"
 #include "support/rule_harness.h"
 
 namespace {
+
+// The volumes of the MCI volume commands sent since the records were cleared, in order.
+std::vector<std::string> volumeTexts(const RuleHarness& game) {
+  std::vector<std::string> volumes;
+  for (const std::string& command : game.mci())
+    if (command.rfind("setaudio MP3 Volume to ", 0) == 0) volumes.push_back(command.substr(23));
+  return volumes;
+}
 
 int roundsStarted(const RuleHarness& game) {
   return static_cast<int>(std::count(game.mci().begin(), game.mci().end(),
@@ -264,9 +274,7 @@ TEST(MainLoop, MusicFadesOutAndInByTwoPerIteration) {
   musicOn = 0;
   game.clearRecords();
   game.step(130);
-  std::vector<std::string> volumes;
-  for (const std::string& command : game.mci())
-    if (command.rfind("setaudio MP3 Volume to ", 0) == 0) volumes.push_back(command.substr(23));
+  const std::vector<std::string> volumes = volumeTexts(game);
   ASSERT_EQ(volumes.size(), 125u);
   EXPECT_EQ(volumes.front(), "248");
   EXPECT_EQ(volumes[1], "246");
@@ -290,6 +298,60 @@ TEST(MainLoop, MusicThatHasStoppedStartsAgainAtTheNextCheck) {
     EXPECT_EQ(restarts, std::string(mode) == "stopped" ? 2 : 0) << mode;
     EXPECT_EQ(std::count(mci.begin(), mci.end(), "play MP3"), restarts) << mode;
   }
+}
+
+// Each frame of a transition sets the music volume for its progress while music is on and the
+// transition's music flag is set: down to silence before a change of screen, up again after it.
+TEST(Transitions, EachFrameSetsTheMusicVolumeForItsProgress) {
+  const struct {
+    const char* name;
+    int32_t smooth, music, phase, flag;
+    size_t frames;           // volume commands sent
+    const char *first, *last;
+  } cases[] = {
+      {"fade-out, 20 frames", 1, 1, 2, 1, 20, "235", "0"},
+      {"fade-in, 20 frames", 1, 1, 1, 1, 20, "15", "253"},
+      {"fade-out, 10 frames", 0, 1, 2, 1, 10, "222", "0"},
+      {"fade-in, 10 frames", 0, 1, 1, 1, 10, "28", "252"},  // 27.5 and 252.5: ties to even
+      {"music off: the volume stays", 1, 0, 2, 1, 0, "", ""},
+      {"the start-up transition leaves the music alone", 1, 1, 1, 0, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RuleHarness game;
+    game.menu();
+    smoothMode = c.smooth;
+    musicOn = c.music;
+    game.clearRecords();
+    gameCall(playTransition, c.phase, 2, c.flag);
+    const std::vector<std::string> volumes = volumeTexts(game);
+    ASSERT_EQ(volumes.size(), c.frames);
+    EXPECT_EQ(game.gl().count("Show"), static_cast<int>(c.smooth == 1 ? 20 : 10));
+    if (c.frames == 0) continue;
+    EXPECT_EQ(volumes.front(), c.first);
+    EXPECT_EQ(volumes.back(), c.last);
+    for (size_t i = 1; i < volumes.size(); ++i) {
+      const int before = std::stoi(volumes[i - 1]), now = std::stoi(volumes[i]);
+      EXPECT_TRUE(c.phase == 1 ? now > before : now < before) << i;
+    }
+  }
+  smoothMode = 1;
+  musicOn = 1;
+}
+
+TEST(Transitions, EscapeInARoundFadesTheMusicOutAndInAgain) {
+  RuleHarness game;
+  game.round(16, 2);
+  game.clearRecords();
+  game.press(VK_ESCAPE);
+  game.step();
+  ASSERT_EQ(menuMode, 1);
+  const std::vector<std::string> volumes = volumeTexts(game);
+  ASSERT_EQ(volumes.size(), 40u);
+  EXPECT_EQ(volumes[0], "235");
+  EXPECT_EQ(volumes[19], "0");
+  EXPECT_EQ(volumes[20], "15");
+  EXPECT_EQ(volumes[39], "253");
 }
 
 TEST(MainLoop, MovementsAndTheHoverGoOnWhileAnotherWindowIsInFront) {

@@ -210,11 +210,7 @@ TEST_F(Dispatch, PosModeBlendModeFog) {
 }
 
 TEST_F(Dispatch, LocateSetsTheRasterPosition) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, 100, 100);
+  gl_test_unit_view();
   p_gl("Locate", vf(0), vf(0.5));
   GLfloat pos[4];
   glGetFloatv(GL_CURRENT_RASTER_POSITION, pos);
@@ -247,11 +243,7 @@ TEST_F(Dispatch, ByNameCallsWithIntegersFloatsAndTexts) {
   EXPECT_FLOAT_EQ(c[2], 0.75f);
 
   // glBitmap: floats in positions 3 to 6, two of them on the stack on x86_64.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glViewport(0, 0, 100, 100);
+  gl_test_unit_view();
   glRasterPos2d(0, 0);
   p_gl("glBitmap", vi(0), vi(0), vf(0), vf(0), vf(7), vf(3), vi(0));
   GLfloat pos[4];

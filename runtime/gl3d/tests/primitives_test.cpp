@@ -304,13 +304,7 @@ TEST_F(Primitives, FogModes) {
 TEST_F(Primitives, PopRestoresTheMaterialThatFollowsTheColour) {
   p_gl("Done");
   gl_test_init(gui_.window(), true);  // light 0, lighting and colour material on
-  glViewport(0, 0, 100, 100);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  gl_test_unit_view();
   ASSERT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
   ASSERT_TRUE(glIsEnabled(GL_LIGHTING));
   const GLuint list = glGenLists(1);
