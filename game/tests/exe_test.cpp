@@ -1,8 +1,8 @@
 // The real zelmora.exe end to end: started from the source folder (where data\ is), driven by a
 // mouser.dll input script, its sound calls traced by ProSpeed.dll, the registry key of its
 // settings reset before each case: the first start and its saved settings, stored settings
-// kept or refused, "skipmenu", the Escape paths, a round started with Enter, the window closed
-// through the system, and a missing mouser.dll.
+// kept or refused, "skipmenu", the Escape paths, a round started with Enter, clicks on the menu
+// saved at the end, the window closed through the system, and a missing mouser.dll.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -72,6 +72,67 @@ TEST(ZelmoraExe, StartsPlaysAndEndsByKeys) {
     for (const std::string& line : c.ran) EXPECT_TRUE(contains(run.input, line)) << line;
     for (const std::string& line : c.notRan) EXPECT_FALSE(contains(run.input, line)) << line;
     EXPECT_EQ(run.sounds, soundsOfARun(c.menusShown));
+    EXPECT_EQ(storedSettings(), c.saved);
+  }
+  resetSettings();
+}
+
+// Where the menu's clickable things lie on a 16:9 screen, as fractions of its width and height
+// (measured on 1280 x 720: the count card at 570, 320, the sound button at 637, 455, ...).
+struct MenuSpot {
+  const char* name;
+  double x, y;
+};
+const MenuSpot cardCountCard = {"card count", 570 / 1280.0, 320 / 720.0};
+const MenuSpot playersCard = {"players", 708 / 1280.0, 320 / 720.0};
+const MenuSpot soundButton = {"sound", 637 / 1280.0, 455 / 720.0};
+const MenuSpot musicButton = {"music", 570 / 1280.0, 455 / 720.0};
+
+struct ClickCase {
+  const char* name;
+  Settings stored;  // empty: nothing stored
+  std::vector<MenuSpot> clicks;
+  std::vector<std::string> played;  // effects between the menu's "cover" and the unloading
+  bool menuCover;                   // the menu shows with sound on
+  Settings saved;
+};
+
+const ClickCase clickCases[] = {
+    {"first start: 16 cards become 24, 1 player 2, sound and music go off",
+     {}, {cardCountCard, playersCard, soundButton, musicButton},
+     // A click plays "click" while sound is on; the sound button switches it off silently.
+     {"DSoundPlay click.wav", "DSoundPlay click.wav"}, true,
+     {{"notFirst", "1"}, {"numCardsIndex", "6"}, {"numCards", "24"}, {"numPlayer", "2"}, {"soundOn", "0"}, {"musicOn", "0"}}},
+    {"36 cards wrap to 4, 4 players to 1, sound and music come on again",
+     {{"notFirst", "1"}, {"numCardsIndex", "8"}, {"numCards", "36"}, {"numPlayer", "4"}, {"soundOn", "0"}, {"musicOn", "0"}},
+     {cardCountCard, playersCard, soundButton, musicButton},
+     // Silent until the sound button switches the sound on with a click; the music button clicks.
+     {"DSoundPlay click.wav", "DSoundPlay click.wav"}, false,
+     {{"notFirst", "1"}, {"numCardsIndex", "1"}, {"numCards", "4"}, {"numPlayer", "1"}, {"soundOn", "1"}, {"musicOn", "1"}}},
+};
+
+TEST(ZelmoraExe, MenuClicksAreSavedInTheRegistryAtTheEnd) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width * 9 != height * 16) GTEST_SKIP() << "the menu's places are known for 16:9 screens";
+  for (const ClickCase& c : clickCases) {
+    SCOPED_TRACE(c.name);
+    resetSettings();
+    if (!c.stored.empty()) storeSettings(c.stored);
+    // The menu settles, then each click: the pointer moves there, the hover pick finds it
+    // within 4 steps, the button goes down for one step.
+    std::string script = "wait 60\n";
+    for (const MenuSpot& spot : c.clicks)
+      script += "move " + std::to_string(static_cast<int>(spot.x * width)) + " " +
+                std::to_string(static_cast<int>(spot.y * height)) + "\nwait 4\npress LBUTTON\nwait 10\n";
+    script += "press ESCAPE\n";
+    const GameRun run = runGame(script, "");
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    const int escapeStep = 61 + 14 * static_cast<int>(c.clicks.size());
+    EXPECT_TRUE(contains(run.input, "step " + std::to_string(escapeStep) + "\tpress ESCAPE"));
+    std::vector<std::string> sounds = soundsOfARun(c.menuCover ? 1 : 0);
+    sounds.insert(sounds.end() - 5, c.played.begin(), c.played.end());
+    EXPECT_EQ(run.sounds, sounds);
     EXPECT_EQ(storedSettings(), c.saved);
   }
   resetSettings();
