@@ -1,7 +1,8 @@
 // The game's assets on the real host under Wine and Xvfb: textures of every loader read back
 // texel by texel from generated fixtures, mesh lists drawn in feedback mode, a missing mesh
 // reported in its box, the whole scene initialisation over the real data/ with its loading
-// frames, and the error procedure's box (its OK ends a child program with a failure code).
+// frames and its fonts registered only while their lists are built, and the error procedure's
+// box (its OK ends a child program with a failure code).
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
@@ -337,11 +338,39 @@ TEST_F(Assets, AMissingMeshIsReportedAndGivesAnEmptyList) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The 3D layer as it is, with the loading progress noted at every shown frame.
+int CALLBACK noteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// Whether the system offers a font of this face now.
+bool faceRegistered(const char* face) {
+  LOGFONTA wanted = {};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  std::strncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExA(screen, &wanted, noteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// Which of the game's two faces the system offers, as "Vividly Anjhay", "Vividly", "" ...
+std::string facesRegistered() {
+  std::string faces;
+  for (const char* face : {"Vividly", "Anjhay"})
+    if (faceRegistered(face)) faces += (faces.empty() ? "" : " ") + std::string(face);
+  return faces;
+}
+
+// The 3D layer as it is, with the loading progress noted at every shown frame and the faces
+// the system offers at every "OutlineFont".
 std::vector<double> g_frames;
+std::vector<std::string> g_facesAtOutlines;
 
 p_variant* noteCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
   if (_stricmp(name.buffer, "show") == 0) g_frames.push_back(loadingProgress);
+  if (_stricmp(name.buffer, "outlinefont") == 0) g_facesAtOutlines.push_back(facesRegistered());
   return p_gl_real_backend()->command(result, name, argc, values);
 }
 void* resolveReal(const char* name) { return p_gl_real_backend()->resolve(name); }
@@ -357,6 +386,7 @@ class SceneStart : public ::testing::Test {
     p_last_error_code();
     enter(g_folders->source);
     g_frames.clear();
+    g_facesAtOutlines.clear();
     p_gl_set_backend(&noting);
   }
   void TearDown() override {
@@ -368,8 +398,12 @@ class SceneStart : public ::testing::Test {
 TEST_F(SceneStart, LoadsEveryAssetBehindTheLoadingScreen) {
   loadingProgress = 0;
   fontText = fontTitle = 0;
+  ASSERT_EQ(facesRegistered(), "");
   gameCall(initScene);
   EXPECT_EQ(p_last_error_code(), 0) << "a run-time failure was raised";
+  // Each font file is the system's only while the outline lists are built from it.
+  EXPECT_EQ(g_facesAtOutlines, (std::vector<std::string>{"Vividly", "Anjhay"}));
+  EXPECT_EQ(facesRegistered(), "");
 
   RECT client = {};
   GetClientRect(p_main_window_handle(), &client);
