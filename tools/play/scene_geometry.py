@@ -1,0 +1,241 @@
+"""Where things of the game's scene appear on the screen, in window pixels.
+
+The game draws in two spaces: the table space of the cards (behind the camera in a round,
+behind the fixed menu lead-in in the menu) and the overlay plane of the icon buttons, texts
+and credits lines (1.2 units in front of the eye, where the screen spans -0.5 x aspect ..
+0.5 x aspect across and -0.5 .. 0.5 up). This module repeats the transforms the game applies
+(the same "Move"/"Rotate" chain, card places from the round set-up, the 45-degree
+perspective of the 3D layer) and projects the result to pixels of the full-screen window, so
+a player program can aim the mouse at a card or a button from the card count and the window
+size alone. Pixel y grows downwards, as the X server and xdotool count.
+
+Only the Python standard library is used.
+"""
+
+import math
+
+# Aspect ratio the layout is designed for; the layout box is fitted into the window with it.
+REFERENCE_ASPECT = 16.0 / 9.0
+FIELD_OF_VIEW = 45.0  # vertical, degrees
+BASE_DEPTH = -0.2     # "Origin"(0, 0, -0.2): the base space of every frame
+OVERLAY_DEPTH = -1.0  # the overlay plane, one unit further than the base space
+
+GRID_STEP = 14.5      # table units between two grid places
+CARD_SIDE = 12.0      # table units
+CARD_THICKNESS = 0.5
+
+# Start view of a round (newGame); the menu uses a fixed lead-in instead of the camera.
+ROUND_TILT, ROUND_ZOOM, ROUND_TURN = -20.0, -1.0, 0.0
+
+# Card counts whose grid is shifted or scaled apart from the rule: columns, rows, scale.
+GRID_SHIFTS = {
+    4: (1.0, 1.0, None), 6: (0.5, 1.0, None), 8: (0.0, 1.0, None), 12: (0.0, 0.5, None),
+    24: (-0.5, 0.5, 0.009), 30: (-0.5, 0.25, 0.008), 36: (-0.5, -0.1, 0.0075),
+}
+
+# Icon buttons on the overlay plane: pick name -> (x, y, side). The corner close button
+# depends on the aspect ratio and is computed in button_place().
+MENU_BUTTONS = {
+    "music": (648, -0.1, -0.13, 0.085),
+    "sound": (649, 0.0, -0.13, 0.085),
+    "settings": (650, 0.1, -0.13, 0.085),
+}
+ROUND_END_BUTTONS = {
+    "menu": (645, -0.05, -0.2, 0.06),
+    "replay": (681, 0.05, -0.2, 0.06),
+}
+CORNER_INSET, CORNER_SIDE = 0.075, 0.05
+
+# Menu cards: 1 card set, 2 card count, 3 players, 4 start.
+MENU_CARDS = {"cardset": 1, "count": 2, "players": 3, "start": 4}
+MENU_CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]  # the card count card cycles through these
+
+
+# ---- 4 x 4 matrices, column vectors, composed as OpenGL composes them (M := M * T) ----
+
+def _identity():
+    return [[1.0 if r == c else 0.0 for c in range(4)] for r in range(4)]
+
+
+def _mul(a, b):
+    return [[sum(a[r][k] * b[k][c] for k in range(4)) for c in range(4)] for r in range(4)]
+
+
+def _translate(m, x, y, z):
+    t = _identity()
+    t[0][3], t[1][3], t[2][3] = x, y, z
+    return _mul(m, t)
+
+
+def _rotate_axis(m, degrees, axis):
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    r = _identity()
+    i, j = {"x": (1, 2), "y": (2, 0), "z": (0, 1)}[axis]
+    r[i][i], r[i][j], r[j][i], r[j][j] = c, -s, s, c
+    return _mul(m, r)
+
+
+def _rotate(m, ax, ay, az):
+    """The 3D layer's "Rotate": about x, then y, then z."""
+    return _rotate_axis(_rotate_axis(_rotate_axis(m, ax, "x"), ay, "y"), az, "z")
+
+
+def _apply(m, x, y, z):
+    v = (x, y, z, 1.0)
+    return tuple(sum(m[r][k] * v[k] for k in range(4)) for r in range(3))
+
+
+class Screen:
+    """The game's full-screen window: its client size in pixels and the layout derived from it."""
+
+    def __init__(self, width=1280, height=720):
+        self.width, self.height = int(width), int(height)
+        self.aspect = self.width / self.height
+        self.left, self.right = -0.5 * self.aspect, 0.5 * self.aspect
+        self.top, self.bottom = 0.5, -0.5
+        if self.aspect > 1.7:
+            self.layout_left = self.left + (self.aspect - REFERENCE_ASPECT) * 0.5
+            self.layout_top = self.top
+        else:
+            self.layout_left = self.left
+            self.layout_top = 0.5 * self.aspect / REFERENCE_ASPECT
+        self.shrink = REFERENCE_ASPECT / self.aspect
+
+    # -- projection --
+
+    def project(self, eye):
+        """An eye-space point to window pixels (x right, y down); None behind the eye."""
+        x, y, z = eye
+        if z >= 0:
+            return None
+        f = 1.0 / math.tan(math.radians(FIELD_OF_VIEW) / 2)
+        ndc_x = f / self.aspect * x / -z
+        ndc_y = f * y / -z
+        return ((ndc_x + 1) * 0.5 * self.width, (1 - ndc_y) * 0.5 * self.height)
+
+    def overlay_point(self, x, y):
+        """A point of the overlay plane (overlay units) in pixels."""
+        return self.project((x, y, BASE_DEPTH + OVERLAY_DEPTH))
+
+    # -- spaces --
+
+    def _round_card_space(self, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+        m = _translate(_identity(), 0, 0, BASE_DEPTH)
+        m = _translate(m, 0.0, 0.0, zoom)
+        m = _rotate(m, tilt, 0.0, turn)
+        return _translate(m, self.layout_left + 0.63 / self.shrink,
+                          self.layout_top - 0.32 / self.shrink, 0)
+
+    def _menu_card_space(self):
+        m = _translate(_identity(), 0, 0, BASE_DEPTH)
+        m = _translate(m, 0, 0, -1)
+        m = _rotate(m, -20, 0, 0)
+        return _translate(m, self.layout_left + 0.6 / self.shrink,
+                          self.layout_top - 0.25 / self.shrink, 0)
+
+    # -- cards --
+
+    def card_scale(self, cards):
+        scale = GRID_SHIFTS.get(cards, (0, 0, None))[2]
+        return scale if scale is not None else 0.0117 / self.shrink
+
+    @staticmethod
+    def grid(cards):
+        """(rows, columns) of a round's card grid."""
+        rows = int(math.sqrt(cards) + 0.5)
+        columns = int(cards / rows + 0.999) if rows > 0 else 0
+        if cards == 8:
+            rows, columns = 2, 4
+        elif cards == 24:
+            rows, columns = 4, 6
+        return rows, columns
+
+    @staticmethod
+    def card_home(cards, number):
+        """Grid place (table units) of card `number` (1-based) in a round of `cards` cards;
+        the deal moves each card by at most 0.5 from it."""
+        rows, columns = Screen.grid(cards)
+        shift = GRID_SHIFTS.get(cards)
+        column_shift, row_shift = (shift[0], shift[1]) if shift else (0.0, max(columns - rows, 0))
+        column, row = (number - 1) % columns, (number - 1) // columns
+        return (column + column_shift) * GRID_STEP, (row + row_shift) * GRID_STEP
+
+    def _card_point(self, space, scale, tx, ty, dx=0.0, dy=0.0):
+        # The card's centre is at its place, half a thickness above the table; dx, dy move
+        # within the card's plane (table units, table y as the deal counts it).
+        z = CARD_THICKNESS * scale / 2
+        return self.project(_apply(space, (tx + dx) * scale, -(ty + dy) * scale, z))
+
+    def card_centre(self, cards, number, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+        """Pixel of the centre of card `number` lying at its grid place in a round."""
+        tx, ty = self.card_home(cards, number)
+        return self._card_point(self._round_card_space(tilt, zoom, turn), self.card_scale(cards), tx, ty)
+
+    def card_corners(self, cards, number, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+        """The four corner pixels of a card lying at its grid place (no jitter)."""
+        tx, ty = self.card_home(cards, number)
+        space, scale, h = self._round_card_space(tilt, zoom, turn), self.card_scale(cards), CARD_SIDE / 2
+        return [self._card_point(space, scale, tx, ty, dx, dy)
+                for dx, dy in ((-h, -h), (h, -h), (h, h), (-h, h))]
+
+    def menu_card_centre(self, which):
+        """Pixel of the centre of a menu card: 1..4 or a name of MENU_CARDS."""
+        number = MENU_CARDS.get(which, which)
+        scale = 0.012 / self.shrink
+        return self._card_point(self._menu_card_space(), scale, 16.0 * (number - 1), 16.0)
+
+    # -- buttons --
+
+    def button_place(self, which):
+        """(pick name, x, y, side) in overlay units of an icon button: "music", "sound",
+        "settings" (menu), "menu", "replay" (round end) or "corner" (the close button in the
+        top right corner, in every mode)."""
+        if which == "corner":
+            return 645, self.right - CORNER_INSET, self.top - CORNER_INSET, CORNER_SIDE
+        if which in MENU_BUTTONS:
+            return MENU_BUTTONS[which]
+        return ROUND_END_BUTTONS[which]
+
+    def button_centre(self, which):
+        _, x, y, _ = self.button_place(which)
+        return self.overlay_point(x, y)
+
+    def button_rect(self, which):
+        """(left, top, right, bottom) pixels of an icon button at its unhovered size."""
+        _, x, y, side = self.button_place(which)
+        (l, t), (r, b) = self.overlay_point(x - side / 2, y + side / 2), self.overlay_point(x + side / 2, y - side / 2)
+        return l, t, r, b
+
+    def empty_table_point(self, cards):
+        """A pixel that hits no card of a round and no button: used to cover a mismatch (a
+        click anywhere does it, but it must not land on the close button)."""
+        # Below the centre, left of the round-end buttons, away from the card grid.
+        candidates = [self.overlay_point(x, y) for x, y in
+                      ((0.0, -0.42), (-0.3, -0.42), (0.3, -0.42), (0.7, -0.42), (-0.7, -0.42))]
+        boxes = [self.card_corners(cards, i) for i in range(1, cards + 1)]
+        margin = 8
+        for px, py in candidates:
+            if all(not (min(c[0] for c in b) - margin <= px <= max(c[0] for c in b) + margin and
+                        min(c[1] for c in b) - margin <= py <= max(c[1] for c in b) + margin)
+                   for b in boxes):
+                return px, py
+        return candidates[0]
+
+
+def pixel(point):
+    """A projected point rounded to whole pixels."""
+    return int(round(point[0])), int(round(point[1]))
+
+
+if __name__ == "__main__":  # a quick look: python3 scene_geometry.py [cards] [width height]
+    import sys
+    n = int(sys.argv[1]) if len(sys.argv) > 1 else 16
+    screen = Screen(*(map(int, sys.argv[2:4]) if len(sys.argv) > 3 else ()))
+    for i in range(1, n + 1):
+        print("card", i, pixel(screen.card_centre(n, i)))
+    for name in ("cardset", "count", "players", "start"):
+        print("menu card", name, pixel(screen.menu_card_centre(name)))
+    for name in ("music", "sound", "settings", "menu", "replay", "corner"):
+        print("button", name, pixel(screen.button_centre(name)))
+    print("empty table", pixel(screen.empty_table_point(n)))
