@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/numtext.h"
 
@@ -261,6 +263,59 @@ int64_t data_lines_left(p_vtgl_text file, int64_t limit) {
   return n;
 }
 
+// The fields of a vertex line split at ";" (start, length), at most the first wanted of them.
+void split_fields(const std::string& line, size_t wanted, std::vector<std::pair<size_t, size_t>>* fields) {
+  fields->clear();
+  size_t start = 0;
+  while (fields->size() < wanted) {
+    const size_t stop = line.find(';', start);
+    fields->emplace_back(start, (stop == std::string::npos ? line.size() : stop) - start);
+    if (stop == std::string::npos) break;
+    start = stop + 1;
+  }
+}
+
+// What the letters from each place on do when their fields are all empty: V, C and T write
+// the empty field's value and report, any other byte but N reports, and the last N derives
+// its normal from the last position read (that of an earlier V of the run when there is one).
+class letter_tails {
+ public:
+  struct tail {
+    bool fault = false;
+    bool position_before_last_normal = false;  // a V of the run comes before its last N
+    unsigned letters = 0;                       // bit per letter V, C, T, N present
+    bool has(char letter) const { return letters & bit(letter); }
+  };
+
+  explicit letter_tails(const std::string& letters) : tails_(letters.size() + 1) {
+    size_t first_v = letters.size(), last_n = letters.size();
+    for (size_t p = letters.size(); p-- > 0;) {
+      tail& t = tails_[p];
+      t = tails_[p + 1];
+      const char letter = letters[p];
+      if (letter != 'N' && !p_vtgl_doubles_per_vertex(letter)) t.fault = true;
+      if (letter == 'V' || letter == 'C' || letter == 'T') t.fault = true;
+      t.letters |= bit(letter);
+      if (letter == 'V') first_v = p;
+      if (letter == 'N' && last_n == letters.size()) last_n = p;
+      t.position_before_last_normal = last_n < letters.size() && first_v < last_n;
+    }
+  }
+  const tail& from(size_t place) const { return tails_[place]; }
+
+ private:
+  static unsigned bit(char letter) {
+    switch (letter) {
+      case 'V': return 1;
+      case 'C': return 2;
+      case 'T': return 4;
+      case 'N': return 8;
+      default: return 0;
+    }
+  }
+  std::vector<tail> tails_;
+};
+
 }  // namespace
 
 bool p_vtgl_read_text(const unsigned char* bytes, size_t size, const std::string& file_name,
@@ -309,27 +364,55 @@ bool p_vtgl_read_text(const unsigned char* bytes, size_t size, const std::string
     return false;
   }
 
+  // Every letter past a line's last field reads an empty field; what such a run of letters
+  // does is the same on every line, so it is worked out once for each place it can start.
+  const letter_tails tails(read.letters);
+  const double none = decimal(std::string());  // the value an empty field gives
   double last[3] = {0, 0, 0};  // the position read last (a derived normal points away from it)
+  auto derive_normal = [&](double* vertex, const double* from) {
+    for (int j = 0; j < 3; ++j) vertex[j] = from[j] - centre[j] > 0 ? m : -m;
+  };
+  std::vector<std::pair<size_t, size_t>> fields;  // start and length of each of a line's fields
   for (int32_t i = 0; i < read.count; ++i) {
     p_gl_read_vtgl_line(file, &line, &number);  // counted above: it is there
-    for (size_t p = 0; p < read.letters.size(); ++p) {
+    split_fields(line, read.letters.size(), &fields);
+    bool fault = false;  // a line's faults all name it: it is reported once
+    const size_t given = fields.size();
+    for (size_t p = 0; p < given; ++p) {
       const char letter = read.letters[p];
       const int per = p_vtgl_doubles_per_vertex(letter);
       if (!per) {
-        report(number);
+        fault = true;
         continue;
       }
-      const std::string values = field(line, static_cast<int>(p) + 1, ';');
+      const std::string values = line.substr(fields[p].first, fields[p].second);
       // A letter given twice writes the same vertex again.
       double* vertex = p_vtgl_block(read, letter) + static_cast<size_t>(i) * static_cast<size_t>(per);
       if (letter == 'N' && values.empty()) {
-        for (int j = 0; j < 3; ++j) vertex[j] = last[j] - centre[j] > 0 ? m : -m;
+        derive_normal(vertex, last);
         continue;
       }
-      if (values.empty()) report(number);
+      if (values.empty()) fault = true;
       for (int j = 0; j < per; ++j) vertex[j] = decimal(field(values, j + 1, ','));
       if (letter == 'V') std::memcpy(last, vertex, sizeof last);
     }
+    if (given < read.letters.size()) {  // the letters past the last field
+      const letter_tails::tail& t = tails.from(given);
+      fault = fault || t.fault;
+      const double empty_position[3] = {none, none, none};
+      for (const char letter : {'C', 'T', 'V'}) {
+        if (!t.has(letter)) continue;
+        const size_t per = static_cast<size_t>(p_vtgl_doubles_per_vertex(letter));
+        double* vertex = p_vtgl_block(read, letter) + static_cast<size_t>(i) * per;
+        for (size_t j = 0; j < per; ++j) vertex[j] = none;
+      }
+      if (t.has('N')) {
+        double* normal = p_vtgl_block(read, 'N') + static_cast<size_t>(i) * 3;
+        derive_normal(normal, t.position_before_last_normal ? empty_position : last);
+      }
+      if (t.has('V')) std::memcpy(last, empty_position, sizeof last);
+    }
+    if (fault) report(number);
   }
   *model = read;
   return true;

@@ -259,3 +259,52 @@ write("tex_header", "tex_2x2.tex", raw_texture(2, 2))
 write("tex_header", "tex_3x1_trailing.tex", raw_texture(3, 1, b"\1\2\3"))
 write("tex_header", "tex_cut.tex", raw_texture(4, 4)[:40])
 write("tex_header", "tex_negative.tex", struct.pack("<ii", -1, 4) + bytes(16))
+
+
+# --- VTGL models (runtime/gl3d/tests/vtgl_test.cpp) ----------------------------------------------
+def doubles(values):
+    return struct.pack("<%dd" % len(values), *values)
+
+
+def record_file(magic, type2, letters4, count, offsets, data):
+    return magic + b"\x01\x00" + type2 + letters4 + struct.pack("<5i", count, *offsets) + data
+
+
+v3 = [1, 2, 3, -1, -2, -3, 0.5, 0.25, 0.125]
+t3 = [0, 1, 1, 0, 0.5, 0.5]
+c3 = [1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0.5]
+n3 = [0, 0, 1, 0, 1, 0, 1, 0, 0]
+write("vtgl_records", "vctn.vtg", record_file(b"VTGL", b"T ", b"VCTN", 3, (32, 104, 152, 248),
+                                                doubles(v3) + doubles(t3) + doubles(c3) + doubles(n3)))
+write("vtgl_records", "nv.vtg", record_file(b"VTGL", b"TS", b"NV  ", 3, (32, 104, 104, 104), doubles(v3) + doubles(n3)))
+write("vtgl_records", "vv.vtg", record_file(b"VTGL", b"PY", b"VV  ", 3, (32, 104, 104, 104), doubles(v3)))
+write("vtgl_records", "empty.vtg", record_file(b"VTGL", b"LL", b"    ", 3, (32, 32, 32, 32), b""))
+write("vtgl_records", "seek.vtg", record_file(b"VTGL", b"T ", b"V N ", 3, (104, -5, 99999, 32), doubles(n3) + doubles(v3)))
+write("vtgl_records", "wrong_magic.vtg", record_file(b"VTGX", b"P ", b"V   ", 3, (32, 0, 0, 0), doubles(v3)))
+write("vtgl_records", "cut_header.vtg", b"VTGL\x01\x00T V   ")
+write("vtgl_records", "count_past_end.vtg", record_file(b"VTGL", b"P ", b"V   ", 4, (32, 0, 0, 0), doubles(v3)))
+write("vtgl_records", "second_block_past_end.vtg", record_file(b"VTGL", b"P ", b"VN  ", 3, (32, 0, 0, 40), doubles(v3)))
+
+texts = [
+    "// T\r\nT; V ;2\r\n -0.500000, -0.500000 ,0.000000\r\n 0.000000, -0.500000 ,0.000000\r\n"
+    " -0.500000, 0.000000 ,0.000000\r\n 0.500000, 0.500000 ,0.000000\r\n 0.000000, 0.500000 ,0.000000\r\n"
+    " 0.500000, 0.000000 ,0.000000\r\n",
+    "TS;V;2\n0,0,0\n1,0,0\n",
+    "P;VCTN;2\n1,2,3;0.5,0.25,1,1;0,1;0,0,1\n-1, -2.5, 1e1 ; 1,0,0,0.5 ; 0.5,0.5 ; 0,1,0\n",
+    "P;VN;2\n1,-2,0;\n0,3,-1;\n",
+    "P;VN;2;1,1,1,2\n2,0,1;\n0,2,5;\n",
+    "P;NV;2\n;5,5,5\n;-1,-1,-1\n",
+    "// comments only\n\n/ b\n",
+    "// model\n\n   \nt;V;1\n0,0,0\n",
+    "TRI;V;1\n0,0,0\n",
+    "P;V;-2\n0,0,0\n",
+    "// c\nP;V;3\n0,0,0\n\n// x\n1,1,1\n",
+    "P;V;2\n1,1,1\n\x1a" "2,2,2\n",
+    "Q;V;600000000\n0,0,0\n",
+    "P;Vx;1\n// c\n0,0,0;1\n",
+    "P;CV;2\n1,1,1,1;\n1,1,1,1;0,0,0\n",
+    "LS;VC;2\n0,0,0;1,1,1,1\n1,1,1;0,0,0,1\n",
+    "ts;V;1\n0,0,0\n",
+]
+for i, text in enumerate(texts):
+    write("vtgl_text", "text_%02d.txt" % i, text)

@@ -427,6 +427,55 @@ TEST_F(Vtgl, DamagedTextFilesNameTheirLine) {
   EXPECT_EQ(type_of(load_text(temp_path("lower.txt"))), "TS");
 }
 
+TEST_F(Vtgl, LettersPastALinesLastFieldReadEmptyFields) {
+  const struct {
+    const char* what;
+    std::string file;
+    int line;  // the line the last report names, 0 for none
+    std::vector<double> v, c, n;
+  } cases[] = {
+      // C and x past the field report; the last N points away from the line's own position.
+      {"run after a position", "P;VNxCN;2;1,1,1,2\n5,0,5\n;;\n", 3,
+       {5, 0, 5, 0, 0, 0}, std::vector<double>(8, 0), {2, -2, 2, -2, -2, -2}},
+      // A V past the field is the position the N after it points away from.
+      {"position in the run", "P;NVN;1\n1,2,3\n", 2, {0, 0, 0}, {}, {-.5, -.5, -.5}},
+      {"normal only in the run", "P;VN;1\n1,2,3\n", 0, {1, 2, 3}, {}, {.5, .5, .5}},
+  };
+  for (const auto& k : cases) {
+    const std::string path = temp_path("past_fields.txt");
+    gl_test_write_file(path.c_str(), k.file);
+    const int32_t model = load_text(path);
+    const GlTestError e = gl_test_last_error();
+    EXPECT_EQ(e.code, k.line ? 407 : 0) << k.what;
+    if (k.line) {
+      EXPECT_EQ(e.detail, path + "(" + std::to_string(k.line) + ")") << k.what;
+    }
+    EXPECT_EQ(block_of(model, 'V', 3), k.v) << k.what;
+    EXPECT_EQ(block_of(model, 'C', 4), k.c) << k.what;
+    EXPECT_EQ(block_of(model, 'N', 3), k.n) << k.what;
+  }
+
+  // Many letters on many short lines: each line is worked through once, whatever the letters.
+  const int lines = 3000;
+  std::string file = "P;V" + std::string(lines, 'N') + "T;" + std::to_string(lines) + "\n";
+  for (int i = 0; i < lines; ++i) file += "1,-1,1\n";
+  const std::string path = temp_path("many_letters.txt");
+  gl_test_write_file(path.c_str(), file);
+  const int32_t model = load_text(path);
+  const GlTestError e = gl_test_last_error();
+  EXPECT_EQ(e.code, 407);  // every line's T field is empty
+  EXPECT_EQ(e.detail, path + "(" + std::to_string(lines + 1) + ")");
+  ASSERT_EQ(count_of(model), lines);
+  std::vector<double> positions, normals;
+  for (int i = 0; i < lines; ++i) {
+    positions.insert(positions.end(), {1, -1, 1});
+    normals.insert(normals.end(), {.5, -.5, .5});
+  }
+  EXPECT_EQ(block_of(model, 'V', 3), positions);
+  EXPECT_EQ(block_of(model, 'N', 3), normals);
+  EXPECT_EQ(block_of(model, 'T', 2), std::vector<double>(2 * lines, 0));
+}
+
 // --- the table and the current model --------------------------------------------------------------
 
 TEST_F(Vtgl, TheTableHolds1998Models) {

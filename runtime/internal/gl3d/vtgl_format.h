@@ -59,7 +59,9 @@ bool p_vtgl_write_records(const p_vtgl_model& model, std::string* out);
 // removed. Header: type;letters;count[;cx,cy,cz,m]. A count that is negative, overflows, or
 // asks for more vertex lines than the file holds, and a file without a header, are reported
 // and end the read (false, model left empty). Other faults (empty type, unknown type, empty
-// field, unknown letter) are reported and the read goes on.
+// field, unknown letter) are reported and the read goes on; the faults of one vertex line are
+// reported once, naming that line. The work is linear in the file's size, whatever the number
+// of letters: letters past a line's last field read empty fields.
 bool p_vtgl_read_text(const unsigned char* bytes, size_t size, const std::string& file_name,
                       const p_vtgl_reader_env& env, p_vtgl_model* model);
 
