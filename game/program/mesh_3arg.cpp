@@ -38,9 +38,16 @@ class ByteCursor {
     std::memcpy(&d, &v, sizeof d);
     return d;
   }
-  // n doubles into out (zeros past the end).
+  // n doubles into out (zeros past the end). Only the doubles the file still holds are read one
+  // by one: a short file whose counts ask for large blocks fills them with one pass of zeros.
   void doubles(double* out, size_t n) {
-    for (size_t i = 0; i < n; ++i) out[i] = float64();
+    const size_t whole = at_ < size_ ? (size_ - at_) / 8 : 0;
+    const size_t there = std::min(n, whole);
+    for (size_t i = 0; i < there; ++i) out[i] = float64();
+    if (there == n) return;
+    out[there] = float64();  // the end may cut it: the bytes that are there, then zeros
+    std::memset(out + there + 1, 0, (n - there - 1) * sizeof(double));  // all bits zero: 0.0
+    skip((n - there - 1) * 8);
   }
   // Copies n bytes (zeros past the end) and moves on by n.
   void block(uint8_t* out, size_t n) {

@@ -3,6 +3,8 @@
 // materials, textures, libraries), and the game's own meshes read both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "program/mesh_3arg.h"
@@ -250,6 +252,25 @@ TEST(Mesh3arg, AShortFileReadsOnAsZeros) {
   const MeshTables u = read(w.bytes() + "abc", sv);
   EXPECT_EQ(u.groups[0].material, "");
   EXPECT_EQ(u.materials[0].name, "abc");
+
+  // A double cut by the end keeps its bytes that are there: its lowest byte 1 is the smallest
+  // double above zero. The counts' largest blocks after it read as zeros.
+  Arg3Writer x;
+  x.magic().i32(mesh::maxStreamVertices).i32(mesh::maxStreamVertices).i32(0).i32(0);
+  for (int i = 0; i < 6; ++i) x.i32(0);
+  x.f64(1.5);
+  const MeshTables v = read(x.bytes() + std::string("\x01\x00\x00", 3), sv);
+  ASSERT_EQ(v.streams[0].count(), mesh::maxStreamVertices);
+  ASSERT_EQ(v.streams[1].count(), mesh::maxStreamVertices);
+  EXPECT_EQ(v.streams[0].positions[0], 1.5);
+  EXPECT_EQ(v.streams[0].positions[1], std::numeric_limits<double>::denorm_min());
+  for (const MeshStream& stream : v.streams) {
+    const size_t first = &stream == &v.streams[0] ? 2 : 0;
+    EXPECT_TRUE(std::all_of(stream.positions.begin() + first, stream.positions.end(), [](double d) { return d == 0; }));
+    EXPECT_TRUE(std::all_of(stream.normals.begin(), stream.normals.end(), [](double d) { return d == 0; }));
+    EXPECT_TRUE(std::all_of(stream.texCoords.begin(), stream.texCoords.end(), [](double d) { return d == 0; }));
+  }
+  EXPECT_EQ(v.groupCount(), 0);
 }
 
 TEST(Mesh3arg, TheNameDecidesTheFormat) {
