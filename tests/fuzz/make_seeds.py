@@ -229,6 +229,8 @@ write("mesh_3arg", "small.3arg", arg3(6, 8, 2, 1, []))
 write("mesh_3arg", "polygon.3arg", arg3(3, 4, 1, 0, [5]))
 write("mesh_3arg", "cut.3arg", arg3(6, 8, 2, 1, [])[:120])
 write("mesh_3arg", "cut_polygon.3arg", arg3(3, 4, 1, 0, [5])[:2000])
+# Once slow: the largest stream counts in a file that ends after them (zeros read one by one).
+write("mesh_3arg", "largest_counts_short.3arg", b"3ARG V0.1A" + struct.pack("<4i", 104166, 104166, 0, 0) + b"\x01")
 
 cube = ("mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\n"
         "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n")
@@ -308,3 +310,6 @@ texts = [
 ]
 for i, text in enumerate(texts):
     write("vtgl_text", "text_%02d.txt" % i, text)
+# Once slow: many letters on many short lines (each letter looked its field up from the line's
+# start, and every letter past the last field was read and reported on every line).
+write("vtgl_text", "many_letters.txt", "P;V" + "N" * 600 + "xT;300\n" + "1,2\n" * 300)
