@@ -152,7 +152,9 @@ class GameSession:
         raise SessionError("no window '%s' after %d s" % (title, timeout))
 
     def move(self, x, y):
-        self._xdotool("mousemove", "--sync", int(round(x)), int(round(y)))
+        # No "--sync": xdotool then waits for a motion event, which never comes when the
+        # pointer is already there.
+        self._xdotool("mousemove", int(round(x)), int(round(y)))
 
     def click(self, x, y, button=1):
         """Moves the pointer there, lets the game see it rest, then presses and releases."""

@@ -207,6 +207,17 @@ class Screen:
         (l, t), (r, b) = self.overlay_point(x - side / 2, y + side / 2), self.overlay_point(x + side / 2, y - side / 2)
         return l, t, r, b
 
+    def card_back_point(self, cards, number):
+        """A pixel inside the plain field of a face-down card's back (between the middle
+        picture and the border), where the back's colour shows."""
+        tx, ty = self.card_home(cards, number)
+        return self._card_point(self._round_card_space(), self.card_scale(cards), tx, ty, 3.6, 0.0)
+
+    def table_points(self):
+        """Pixels where a round shows the bare table in any layout (left of the card grid,
+        right of the player panels; and under the grid)."""
+        return [self.overlay_point(-0.55, 0.0), self.overlay_point(0.0, -0.47)]
+
     def empty_table_point(self, cards):
         """A pixel that hits no card of a round and no button: used to cover a mismatch (a
         click anywhere does it, but it must not land on the close button)."""

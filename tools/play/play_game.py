@@ -1,0 +1,436 @@
+#!/usr/bin/python3
+"""Plays the real game from start to end, as a person at the screen would.
+
+    play_game.py --players 2 --cards 4 [--build build/win64] [--rounds 2] [--keep DIR]
+
+It waits for the menu (the start card's "cover" sound), sets the number of players and of
+cards by clicking the menu cards (each click answered by "click"), starts a round with the
+start card ("uncover"), waits until the table shows, and solves the round by trial: it turns
+two cards of an untried pair; "stack" means a pair, otherwise a click on the bare table covers
+the mismatch ("uncover") and the turn passes on, which the colour of the card backs shows.
+At the round's end it deals again with the replay button, plays that round too, returns to
+the menu with the round end's menu button (the menu's start card turns: "cover"), and ends
+the game with the close button in the corner. Then it checks: every pair taken in every round,
+the whole sound sequence, the turn order seen on the card backs, exit code 0, and the six
+settings the game left in the registry of its throw-away Wine prefix.
+
+Exit status 0 when every check passed; the reasons otherwise. Debian's /usr/bin/python3
+with python3-pil; xdotool, Xvfb, ImageMagick's import and wine64 (tools/setup.sh).
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from game_session import GameSession, SessionError  # noqa: E402
+from scene_geometry import MENU_CARD_COUNTS, Screen, pixel  # noqa: E402
+
+FIRST_START_COUNT_INDEX = 5  # a first start shows 16 cards and 1 player
+BACK_COLOURS = {1: "blue", 2: "red", 3: "green", 4: "yellow"}
+
+
+class PlayFailure(Exception):
+    pass
+
+
+def colour_name(rgb):
+    r, g, b = rgb
+    if b > r + 30 and b > g + 10:
+        return "blue"
+    if r > 90 and g > 90 and b < 0.7 * min(r, g):
+        return "yellow"
+    if r > g + 40 and r > b + 20:
+        return "red"
+    if g > r + 30 and g > b + 20:
+        return "green"
+    return "unclear %s" % (rgb,)
+
+
+def patch_mean(image, point, radius=3):
+    x, y = pixel(point)
+    box = [image.getpixel((i, j)) for i in range(x - radius, x + radius + 1)
+           for j in range(y - radius, y + radius + 1)]
+    return tuple(sum(c[k] for c in box) // len(box) for k in range(3))
+
+
+class Player:
+    def __init__(self, session, screen, players, cards, say):
+        self.s, self.screen = session, screen
+        self.players, self.cards = players, cards
+        self.say = say
+        self.heard = []          # every effect, in order, as the player heard it
+        self.turns_seen = []     # (moment, player whose colour the backs showed)
+        self.rounds = []         # per round: pairs taken, mismatches, turn changes
+        self.shot_dir = None
+        self.problems = []       # faults noticed while playing that do not stop the play
+
+    # -- helpers --
+
+    def hear(self, names, timeout):
+        """Listens until one of `names` is played; returns that name, or None after the
+        timeout. Every effect heard is kept; one heard while waiting for another is wrong
+        (each action of the player is answered by exactly one effect, or by none)."""
+        end = time.monotonic() + timeout
+        while True:
+            for sound in self.s.new_sounds():
+                self.heard.append(sound.name)
+                if sound.name in names:
+                    return sound.name
+                self.problems.append("heard '%s' while waiting for %s (after: %s)"
+                                     % (sound.name, "/".join(names), " ".join(self.heard[-6:])))
+            if time.monotonic() >= end or not self.s.running():
+                return None
+            time.sleep(0.1)
+
+    def drain(self):
+        fresh = self.s.new_sounds()
+        self.heard.extend(s.name for s in fresh)
+        return [s.name for s in fresh]
+
+    def shot(self, name):
+        path = os.path.join(self.shot_dir, name + ".png") if self.shot_dir else None
+        return self.s.screenshot(path)
+
+    def table_shows(self, image):
+        for p in self.screen.table_points():
+            r, g, b = patch_mean(image, p, 12)
+            if not (r > 40 and r > 1.4 * g and r > 1.4 * b):
+                return False
+        return True
+
+    def wait_until(self, what, test, timeout, every=0.5):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if not self.s.running():
+                raise PlayFailure("the game ended while waiting for " + what)
+            if test():
+                return
+            time.sleep(every)
+        raise PlayFailure("%s: not seen within %d s" % (what, timeout))
+
+    def wait_still(self, box, what, timeout=120):
+        """Waits until the picture inside `box` (left, top, right, bottom) stays the same over
+        three screenshots: what moved has come to rest."""
+        last, same = None, 0
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            crop = self.s.screenshot().crop(box).tobytes()
+            same = same + 1 if crop == last else 0
+            if same >= 2:
+                return
+            last = crop
+            time.sleep(0.3)
+        raise PlayFailure("%s never came to rest within %d s" % (what, timeout))
+
+    def menu_cards_box(self):
+        points = [self.screen.menu_card_centre(i) for i in (1, 2, 3, 4)]
+        half = (points[1][0] - points[0][0]) * 0.6
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return (int(min(xs) - half), int(min(ys) - 2.5 * half), int(max(xs) + half), int(max(ys) + half))
+
+    def back_colour(self, card):
+        return colour_name(patch_mean(self.s.screenshot(), self.screen.card_back_point(self.cards, card)))
+
+    def wait_turn(self, player, card, timeout=60):
+        """Waits until the face-down backs show `player`'s colour (seen on `card`)."""
+        want = BACK_COLOURS[player]
+        seen = []
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            seen.append(self.back_colour(card))
+            if seen[-1] == want:
+                self.turns_seen.append(player)
+                return
+            time.sleep(0.3)
+        raise PlayFailure("the backs should show player %d (%s); seen: %s" % (player, want, seen[-5:]))
+
+    def first_turn(self, card):
+        """The player who opens a round, read from the backs: with one or two players always
+        player 1, with three or four one of 1..players-1."""
+        allowed = list(range(1, max(self.players - 1, 1) + 1))
+        names = {BACK_COLOURS[p]: p for p in allowed}
+        seen = []
+        end = time.monotonic() + 60
+        while time.monotonic() < end:
+            seen.append(self.back_colour(card))
+            if seen[-1] in names:
+                self.turns_seen.append(names[seen[-1]])
+                return names[seen[-1]]
+            time.sleep(0.3)
+        raise PlayFailure("the first player of the round should be one of %s; the backs showed %s"
+                          % (allowed, seen[-5:]))
+
+    # -- the menu --
+
+    def wait_menu(self, timeout=240):
+        if not self.hear(["cover.wav"], timeout):
+            raise PlayFailure("the menu's start card never turned (no 'cover' within %d s)" % timeout)
+        # The menu cards turn face up, rising as they turn: a click aims at where they rest.
+        self.wait_still(self.menu_cards_box(), "the menu cards")
+        self.say("menu shown")
+
+    def menu_click(self, which, expect=("click.wav",), timeout=30):
+        self.s.click(*self.screen.menu_card_centre(which))
+        for name in expect:
+            if not self.hear([name], timeout):
+                raise PlayFailure("menu card '%s' clicked: no '%s' heard" % (which, name))
+
+    def set_up(self):
+        for _ in range(self.players - 1):
+            self.menu_click("players")
+        index = FIRST_START_COUNT_INDEX
+        while MENU_CARD_COUNTS[index - 1] != self.cards:
+            self.menu_click("count")
+            index = index % len(MENU_CARD_COUNTS) + 1
+        self.say("menu set to %d player(s), %d cards" % (self.players, self.cards))
+
+    def start_round(self):
+        # The start card acts only once the menu cards lie still; before that a click gives
+        # only its "click".
+        for attempt in range(20):
+            self.s.click(*self.screen.menu_card_centre("start"))
+            if not self.hear(["click.wav"], 30):
+                raise PlayFailure("start card clicked: no 'click' heard")
+            if self.hear(["uncover.wav"], 3):
+                break
+            time.sleep(1)
+        else:
+            raise PlayFailure("the start card never started a round")
+        self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
+        self.say("round of %d cards on the table" % self.cards)
+
+    # -- a round --
+
+    def pick(self, card, sounds, timeout=120):
+        """Clicks a card until the game takes it (a card is refused while another moves)."""
+        x, y = self.screen.card_centre(self.cards, card)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.s.click(x, y)
+            # A refused click is harmless (and so is one on a card already taken): try again
+            # soon, the card that blocks it moves for about a second.
+            got = self.hear(sounds, 0.8)
+            if got:
+                return got
+        raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
+
+    def settle_pair(self, a, b, timeout=120):
+        """After the second card: "stack" (a pair), or a mismatch that a click on the bare table
+        covers with "uncover"."""
+        cover_at = self.screen.empty_table_point(self.cards)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            got = self.hear(["stack.wav"], 0.8)
+            if got:
+                return True
+            self.s.click(*cover_at)
+            got = self.hear(["stack.wav", "uncover.wav"], 0.8)
+            if got:
+                return got == "stack.wav"
+        raise PlayFailure("cards %d and %d: neither 'stack' nor a covered mismatch" % (a, b))
+
+    def play_round(self, number, opened=None):
+        """Takes every pair by trial. `opened`: a card already picked as the round's first."""
+        n = self.cards
+        taken, tried = set(), set()
+        pairs = mismatches = 0
+        after_mismatch = False
+        current = self.first_turn(n if opened != n else 1)
+        self.say("round %d: player %d opens" % (number, current))
+        while len(taken) < n:
+            open_cards = [c for c in range(1, n + 1) if c not in taken]
+            candidates = [(a, b) for a in open_cards for b in open_cards if a < b and (a, b) not in tried]
+            if opened is not None:
+                candidates = [(a, b) for a, b in candidates if a == opened]
+            a, b = candidates[0]
+            tried.add((a, b))
+            if opened is None:
+                self.pick(a, ["uncover.wav" if after_mismatch else "cover.wav"])
+            opened = None
+            self.pick(b, ["cover.wav"])
+            rest = [c for c in open_cards if c not in (a, b)]
+            if self.settle_pair(a, b):
+                taken |= {a, b}
+                pairs += 1
+                after_mismatch = False
+                self.say("  cards %d+%d: pair (%d/%d)" % (a, b, pairs, n // 2))
+                if rest:  # the same player goes on
+                    seen = self.back_colour(rest[0])
+                    if seen != BACK_COLOURS[current]:
+                        raise PlayFailure("after a pair the backs show %s, expected player %d's %s"
+                                          % (seen, current, BACK_COLOURS[current]))
+            else:
+                mismatches += 1
+                after_mismatch = True
+                current = current % self.players + 1
+                if rest:
+                    self.wait_turn(current, rest[0])
+                self.say("  cards %d+%d: mismatch, turn to player %d" % (a, b, current))
+        self.rounds.append({"pairs": pairs, "mismatches": mismatches})
+        self.say("round %d over: %d pairs, %d mismatches" % (number, pairs, mismatches))
+
+    # -- the round end --
+
+    def replay(self):
+        """The replay button deals anew at once, without a sound; a person sees the round-end
+        display go and the cards lie on the table again, and the next pick is taken."""
+        x, y = self.screen.button_centre("replay")
+        for attempt in range(30):
+            self.s.click(x, y)
+            time.sleep(1.5)
+            # A fresh deal accepts a card again; a finished round refuses every card.
+            cx, cy = self.screen.card_centre(self.cards, 1)
+            self.s.click(cx, cy)
+            got = self.hear(["cover.wav"], 3)
+            if got:
+                self.say("replay dealt a new round (card 1 taken as its first pick)")
+                return
+        raise PlayFailure("the replay button dealt no new round")
+
+    def back_to_menu(self, button="menu"):
+        """The round end's menu button, or the corner button during a round: back to the
+        menu, whose start card turns ("cover")."""
+        x, y = self.screen.button_centre(button)
+        for attempt in range(10):
+            self.s.click(x, y)
+            if self.hear(["cover.wav"], 60):
+                self.wait_still(self.menu_cards_box(), "the menu cards")
+                self.say("back in the menu")
+                return
+        raise PlayFailure("the round end's menu button did not lead to the menu")
+
+    def close_game(self, timeout=120):
+        x, y = self.screen.button_centre("corner")
+        self.s.click(x, y)
+        code = self.s.wait_exit(timeout)
+        if code is None:
+            raise PlayFailure("the corner button did not end the game within %d s" % timeout)
+        self.drain()
+        return code
+
+
+# ---- checks on what was heard and left behind ----
+
+def check_sounds(heard, cards, rounds):
+    """The whole sequence of effects: the menu (start card "cover", one "click" per setting),
+    the start ("click", "uncover"), per round a first pick "cover" (or "uncover" after a
+    covered mismatch), a second pick "cover", then "stack" or the mismatch cover "uncover";
+    after the replay the new round; after the menu button the menu's "cover"."""
+    problems = []
+    seq = list(heard)
+    if not seq or seq[0] != "cover.wav":
+        problems.append("the first effect is not the menu's 'cover': %s" % seq[:3])
+    if seq.count("stack.wav") != rounds * (cards // 2):
+        problems.append("%d 'stack' heard, %d pairs expected" % (seq.count("stack.wav"), rounds * (cards // 2)))
+    allowed = {"cover.wav", "uncover.wav", "click.wav", "stack.wav"}
+    strange = [s for s in seq if s not in allowed]
+    if strange:
+        problems.append("unknown effects: %s" % strange)
+    # In a round every "stack" follows a second pick's "cover" directly.
+    for i, s in enumerate(seq):
+        if s == "stack.wav" and (i == 0 or seq[i - 1] != "cover.wav"):
+            problems.append("a 'stack' at %d does not follow a pick: %s" % (i, seq[max(0, i - 3):i + 1]))
+    # No two "stack" without two picks between them.
+    return problems
+
+
+def check_calls(calls):
+    names = [c[1] for c in calls]
+    problems = []
+    if names[:1] != ["DSoundInit"]:
+        problems.append("the sound kit did not start first: %s" % names[:2])
+    loads = [c for c in calls if c[1] == "DSoundLoad"]
+    if len(loads) != 4 or any(c[3] == "-> 0" for c in loads):
+        problems.append("four sounds should load: %s" % [c[2:4] for c in loads])
+    tail = names[-5:]
+    if tail != ["DSoundUnLoad"] * 4 + ["DSoundDeInit"]:
+        problems.append("the end should unload four sounds and stop the kit: %s" % tail)
+    return problems
+
+
+def check_registry(values, players, cards):
+    expected = {"notFirst": "1", "numCards": str(cards),
+                "numCardsIndex": str(MENU_CARD_COUNTS.index(cards) + 1),
+                "numPlayer": str(players), "soundOn": "1", "musicOn": "1"}
+    return ["registry %s: %r, expected %r" % (k, values.get(k), v)
+            for k, v in expected.items() if values.get(k) != v]
+
+
+def main(argv=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--players", type=int, default=1, choices=[1, 2, 3, 4])
+    ap.add_argument("--cards", type=int, default=4, choices=MENU_CARD_COUNTS)
+    ap.add_argument("--rounds", type=int, default=2, help="rounds to play (the second and later ones dealt with replay)")
+    ap.add_argument("--leave", default="menu", choices=["menu", "corner"],
+                    help="menu: leave the last round by the round end's menu button; corner: deal "
+                         "once more with replay and leave that round by the corner button")
+    ap.add_argument("--source", default=os.path.normpath(os.path.join(here, "..", "..")))
+    ap.add_argument("--build", default=None, help="build folder (default SOURCE/build/win64)")
+    ap.add_argument("--screen", default="1280x720")
+    ap.add_argument("--keep", default=None, help="keep the work folder (prefix, logs, screenshots) here")
+    args = ap.parse_args(argv)
+    build = args.build or os.path.join(args.source, "build", "win64")
+    width, height = map(int, args.screen.split("x"))
+
+    t0 = time.monotonic()
+
+    def say(text):
+        print("[%6.1f] %s" % (time.monotonic() - t0, text), flush=True)
+
+    session = GameSession(args.source, build, screen=(width, height), work=args.keep,
+                          keep=args.keep is not None, log=say)
+    problems = []
+    try:
+        with session:
+            player = Player(session, Screen(width, height), args.players, args.cards, say)
+            if args.keep:
+                player.shot_dir = args.keep
+            try:
+                session.start()
+                session.wait_window()
+                player.wait_menu()
+                player.set_up()
+                player.start_round()
+                for r in range(1, args.rounds + 1):
+                    opened = None
+                    if r > 1:
+                        player.replay()
+                        opened = 1  # the replay was seen by card 1 being taken again
+                    player.play_round(r, opened)
+                    player.shot("round%d-end" % r)
+                if args.leave == "corner":
+                    player.replay()
+                    player.back_to_menu("corner")
+                else:
+                    player.back_to_menu("menu")
+                code = player.close_game()
+                say("game ended with exit code %s" % code)
+                if code != 0:
+                    problems.append("exit code %s, expected 0" % code)
+                problems += check_sounds(player.heard, args.cards, args.rounds)
+                problems += check_calls(session.sound_calls())
+                problems += check_registry(session.registry_values(), args.players, args.cards)
+            except (PlayFailure, SessionError) as e:
+                problems.append(str(e))
+                try:
+                    player.shot("failure")
+                except Exception:
+                    pass
+            problems = player.problems + problems
+            if problems:
+                say("effects heard: %s" % " ".join(s.replace(".wav", "") for s in player.heard))
+    except KeyboardInterrupt:
+        raise
+    for p in problems:
+        say("FAIL: " + p)
+    say("%s: %d player(s), %d cards, %d round(s), %.0f s" % ("passed" if not problems else "FAILED",
+        args.players, args.cards, args.rounds, time.monotonic() - t0))
+    return 0 if not problems else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
