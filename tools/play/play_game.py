@@ -26,7 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from game_session import GameSession, SessionError  # noqa: E402
-from scene_geometry import MENU_CARD_COUNTS, Screen, pixel  # noqa: E402
+from scene_geometry import MENU_CARD_COUNTS, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, Screen, pixel  # noqa: E402
 
 FIRST_START_COUNT_INDEX = 5  # a first start shows 16 cards and 1 player
 BACK_COLOURS = {1: "blue", 2: "red", 3: "green", 4: "yellow"}
@@ -57,7 +57,7 @@ def patch_mean(image, point, radius=3):
 
 
 class Player:
-    def __init__(self, session, screen, players, cards, say):
+    def __init__(self, session, screen, players, cards, say, zoom_notches=0, player_laps=0):
         self.s, self.screen = session, screen
         self.players, self.cards = players, cards
         self.say = say
@@ -66,6 +66,8 @@ class Player:
         self.rounds = []         # per round: pairs taken, mismatches, turn changes
         self.shot_dir = None
         self.problems = []       # faults noticed while playing that do not stop the play
+        self.zoom_notches = zoom_notches
+        self.player_laps = player_laps
 
     # -- helpers --
 
@@ -179,13 +181,41 @@ class Player:
                 raise PlayFailure("menu card '%s' clicked: no '%s' heard" % (which, name))
 
     def set_up(self):
-        for _ in range(self.players - 1):
+        for _ in range(self.players - 1 + 4 * self.player_laps):
             self.menu_click("players")
         index = FIRST_START_COUNT_INDEX
         while MENU_CARD_COUNTS[index - 1] != self.cards:
             self.menu_click("count")
             index = index % len(MENU_CARD_COUNTS) + 1
         self.say("menu set to %d player(s), %d cards" % (self.players, self.cards))
+
+    def icon_brightness(self, which):
+        box = tuple(int(v) for v in self.screen.button_rect(which))
+        pixels = list(self.s.screenshot().crop(box).getdata())
+        return sum(sum(p) for p in pixels) / (3 * len(pixels))
+
+    def music_off(self):
+        """The music icon switches the music off ("click"); its icon dims."""
+        before = self.icon_brightness("music")
+        self.s.click(*self.screen.button_centre("music"))
+        if not self.hear(["click.wav"], 30):
+            raise PlayFailure("music icon clicked: no 'click' heard")
+        self.s.move(*self.screen.overlay_point(0.0, -0.3))  # off the icon: no hover growth
+        after = []
+        end = time.monotonic() + 30
+        while time.monotonic() < end:
+            after.append(self.icon_brightness("music"))
+            if after[-1] < before - 0.5 * (before - 59):  # half way to the menu's green (mean 59)
+                self.say("music off: its icon dimmed (%.0f -> %.0f)" % (before, after[-1]))
+                return
+            time.sleep(0.3)
+        raise PlayFailure("music off: the icon did not dim (%.0f -> %s)" % (before, [round(a) for a in after[-3:]]))
+
+    def start_round_by_key(self):
+        """Enter in the menu starts a round at once (no effect is played)."""
+        self.s.key("Return")
+        self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
+        self.say("round of %d cards on the table (started with Enter)" % self.cards)
 
     def start_round(self):
         # The start card acts only once the menu cards lie still; before that a click gives
@@ -217,6 +247,23 @@ class Player:
                 return got
         raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
 
+    def expect_silence(self, seconds, why):
+        before = len(self.problems)
+        self.hear([], seconds)
+        if len(self.problems) > before:
+            self.problems.append("expected silence: " + why)
+
+    def zoom_in(self):
+        """The wheel, one notch at a time (the game takes one step per loop iteration, whatever
+        the sum): the camera comes 0.2 closer a notch, eased; the geometry follows."""
+        for _ in range(self.zoom_notches):
+            self.s._xdotool("click", 4)
+            time.sleep(0.4)
+        zoom = min(-0.4, max(-2.0, ROUND_ZOOM + 0.2 * self.zoom_notches))
+        self.screen.view = (ROUND_TILT, zoom, ROUND_TURN)
+        self.wait_still((0, 0, self.screen.width, self.screen.height), "the zoomed view")
+        self.say("zoomed in by %d notch(es): camera at %.1f" % (self.zoom_notches, zoom))
+
     def settle_pair(self, a, b, timeout=120):
         """After the second card: "stack" (a pair), or a mismatch that a click on the bare table
         covers with "uncover"."""
@@ -240,6 +287,9 @@ class Player:
         after_mismatch = False
         current = self.first_turn(n if opened != n else 1)
         self.say("round %d: player %d opens" % (number, current))
+        if self.zoom_notches:
+            self.zoom_in()
+        probed = False
         while len(taken) < n:
             open_cards = [c for c in range(1, n + 1) if c not in taken]
             candidates = [(a, b) for a in open_cards for b in open_cards if a < b and (a, b) not in tried]
@@ -250,6 +300,10 @@ class Player:
             if opened is None:
                 self.pick(a, ["uncover.wav" if after_mismatch else "cover.wav"])
             opened = None
+            if not probed:  # a card already picked refuses a second click, silently
+                self.s.click(*self.screen.card_centre(n, a))
+                self.expect_silence(1.0, "card %d clicked again while picked" % a)
+                probed = True
             self.pick(b, ["cover.wav"])
             rest = [c for c in open_cards if c not in (a, b)]
             if self.settle_pair(a, b):
@@ -278,6 +332,7 @@ class Player:
         """The replay button deals anew at once, without a sound; a person sees the round-end
         display go and the cards lie on the table again, and the next pick is taken."""
         x, y = self.screen.button_centre("replay")
+        self.screen.view = (ROUND_TILT, ROUND_ZOOM, ROUND_TURN)  # a new deal starts the camera anew
         for attempt in range(30):
             self.s.click(x, y)
             time.sleep(1.5)
@@ -351,10 +406,10 @@ def check_calls(calls):
     return problems
 
 
-def check_registry(values, players, cards):
+def check_registry(values, players, cards, music=1):
     expected = {"notFirst": "1", "numCards": str(cards),
                 "numCardsIndex": str(MENU_CARD_COUNTS.index(cards) + 1),
-                "numPlayer": str(players), "soundOn": "1", "musicOn": "1"}
+                "numPlayer": str(players), "soundOn": "1", "musicOn": str(music)}
     return ["registry %s: %r, expected %r" % (k, values.get(k), v)
             for k, v in expected.items() if values.get(k) != v]
 
@@ -368,6 +423,11 @@ def main(argv=None):
     ap.add_argument("--leave", default="menu", choices=["menu", "corner"],
                     help="menu: leave the last round by the round end's menu button; corner: deal "
                          "once more with replay and leave that round by the corner button")
+    ap.add_argument("--start", default="card", choices=["card", "key"],
+                    help="start the first round with the start card or with Enter")
+    ap.add_argument("--zoom", type=int, default=0, help="wheel notches forward at the start of each round")
+    ap.add_argument("--player-laps", type=int, default=0, help="extra full laps of the player card (1,2,3,4,1)")
+    ap.add_argument("--music-off", action="store_true", help="switch the music off in the menu")
     ap.add_argument("--source", default=os.path.normpath(os.path.join(here, "..", "..")))
     ap.add_argument("--build", default=None, help="build folder (default SOURCE/build/win64)")
     ap.add_argument("--screen", default="1280x720")
@@ -386,7 +446,8 @@ def main(argv=None):
     problems = []
     try:
         with session:
-            player = Player(session, Screen(width, height), args.players, args.cards, say)
+            player = Player(session, Screen(width, height), args.players, args.cards, say,
+                            zoom_notches=args.zoom, player_laps=args.player_laps)
             if args.keep:
                 player.shot_dir = args.keep
             try:
@@ -394,7 +455,12 @@ def main(argv=None):
                 session.wait_window()
                 player.wait_menu()
                 player.set_up()
-                player.start_round()
+                if args.music_off:
+                    player.music_off()
+                if args.start == "key":
+                    player.start_round_by_key()
+                else:
+                    player.start_round()
                 for r in range(1, args.rounds + 1):
                     opened = None
                     if r > 1:
@@ -413,7 +479,8 @@ def main(argv=None):
                     problems.append("exit code %s, expected 0" % code)
                 problems += check_sounds(player.heard, args.cards, args.rounds)
                 problems += check_calls(session.sound_calls())
-                problems += check_registry(session.registry_values(), args.players, args.cards)
+                problems += check_registry(session.registry_values(), args.players, args.cards,
+                                           music=0 if args.music_off else 1)
             except (PlayFailure, SessionError) as e:
                 problems.append(str(e))
                 try:

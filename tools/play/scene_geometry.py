@@ -101,6 +101,9 @@ class Screen:
             self.layout_left = self.left
             self.layout_top = 0.5 * self.aspect / REFERENCE_ASPECT
         self.shrink = REFERENCE_ASPECT / self.aspect
+        # The camera of a round: (tilt, zoom, turn); a round starts with ROUND_TILT, ROUND_ZOOM
+        # and ROUND_TURN, the mouse wheel moves the zoom by 0.2 a notch (-2 .. -0.4).
+        self.view = (ROUND_TILT, ROUND_ZOOM, ROUND_TURN)
 
     # -- projection --
 
@@ -120,7 +123,10 @@ class Screen:
 
     # -- spaces --
 
-    def _round_card_space(self, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+    def _round_card_space(self, tilt=None, zoom=None, turn=None):
+        tilt = self.view[0] if tilt is None else tilt
+        zoom = self.view[1] if zoom is None else zoom
+        turn = self.view[2] if turn is None else turn
         m = _translate(_identity(), 0, 0, BASE_DEPTH)
         m = _translate(m, 0.0, 0.0, zoom)
         m = _rotate(m, tilt, 0.0, turn)
@@ -167,12 +173,12 @@ class Screen:
         z = CARD_THICKNESS * scale / 2
         return self.project(_apply(space, (tx + dx) * scale, -(ty + dy) * scale, z))
 
-    def card_centre(self, cards, number, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+    def card_centre(self, cards, number, tilt=None, zoom=None, turn=None):
         """Pixel of the centre of card `number` lying at its grid place in a round."""
         tx, ty = self.card_home(cards, number)
         return self._card_point(self._round_card_space(tilt, zoom, turn), self.card_scale(cards), tx, ty)
 
-    def card_corners(self, cards, number, tilt=ROUND_TILT, zoom=ROUND_ZOOM, turn=ROUND_TURN):
+    def card_corners(self, cards, number, tilt=None, zoom=None, turn=None):
         """The four corner pixels of a card lying at its grid place (no jitter)."""
         tx, ty = self.card_home(cards, number)
         space, scale, h = self._round_card_space(tilt, zoom, turn), self.card_scale(cards), CARD_SIDE / 2
