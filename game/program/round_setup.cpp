@@ -10,6 +10,7 @@
 #include "program/particles.h"
 #include "program/procedure.h"
 #include "program/sound.h"
+#include "scene/card_bodies.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ void clearRoundState() {
   viewSpin = 0.0;
   viewTilt = 0.0;
   takenCards = 0.0;
-}
-
-// The display lists of the card bodies of motifs 1..motifCount are deleted and every entry is
-// forgotten: the next frame builds the bodies at the new card size.
-void forgetCardBodies() {
-  for (int32_t motif = 1; motif <= motifCount; ++motif)
-    for (int32_t kind = 1; kind <= 4; ++kind)
-      gl("DeleteList", static_cast<int32_t>(cardBodyLists->at(kind, motif)));
-  for (int32_t kind = 0; kind <= 4; ++kind)
-    for (int32_t motif = 0; motif <= 200; ++motif) cardBodyLists->at(kind, motif) = 0;
 }
 
 }  // namespace
@@ -148,7 +139,7 @@ p_variant* newGame(p_variant* result, int count, ...) {
     card.homeY = homeY;
   }
 
-  forgetCardBodies();
+  deleteCardBodyLists();  // the next frame builds the bodies at the new card size
   gameCall(dealPairs);
   gameCall(resetSprites);
   redrawCode = 14;
@@ -184,7 +175,7 @@ p_variant* setupMenu(p_variant* result, int count, ...) {
   cardAt(3).motif = static_cast<uint16_t>(slot::start + numPlayer);
   cardAt(4).motif = static_cast<uint16_t>(slot::start);
   redrawCode = 2;
-  forgetCardBodies();
+  deleteCardBodyLists();  // the next frame builds the bodies at the new card size
   gameCall(playMusic, "jinglebells");
   return procedureResult(result, 0);
 }

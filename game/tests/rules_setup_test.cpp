@@ -159,16 +159,35 @@ TEST(RoundSetup, NewRoundStartsFromAFreshStateAndPlaysTheRoundMusic) {
     EXPECT_EQ(playerAt(p).stackHeight, 0.0);
   }
   // The card bodies of the old size are deleted and forgotten.
-  std::set<int32_t> deleted;
+  std::multiset<int32_t> deleted;
   for (const recorded_call& call : game.gl().find("DeleteList")) deleted.insert(call.int_arg(0));
-  EXPECT_TRUE(deleted.count(77) && deleted.count(78));
-  EXPECT_EQ(game.gl().count("DeleteList"), 80);  // motifs 1..20, four backs each
+  EXPECT_EQ(deleted, (std::multiset<int32_t>{77, 78}));
   for (int32_t kind = 0; kind <= 4; ++kind)
     for (int32_t motif = 0; motif <= 200; ++motif) ASSERT_EQ(cardBodyLists->at(kind, motif), 0);
   ASSERT_FALSE(game.mci().empty());
   EXPECT_NE(std::find(game.mci().begin(), game.mci().end(),
                       "OPEN \"data\\music\\winteryloop.mp3\" TYPE MPEGVIDEO ALIAS MP3"),
             game.mci().end());
+}
+
+TEST(RoundSetup, BothSetUpsDeleteEveryCardBodyListBuiltTheMenuCardsIncluded) {
+  // Lists of the menu cards' motifs (139..151), of colour 0 and of the table's last entry lie
+  // outside the round's kinds and motifs: they are deleted too, each once, and no name 0.
+  const struct {
+    int32_t colour, motif, list;
+  } built[] = {{2, 139, 41}, {2, 146, 42}, {2, 5, 43}, {1, 7, 44}, {0, 3, 45}, {4, 200, 46}, {3, 0, 47}};
+  for (bool toMenu : {false, true}) {
+    RuleHarness game;
+    if (toMenu) game.round(16, 2); else game.menu();
+    for (const auto& b : built) cardBodyLists->at(b.colour, b.motif) = b.list;
+    game.clearRecords();
+    if (toMenu) game.menu(); else game.round(16, 2);
+    std::multiset<int32_t> deleted;
+    for (const recorded_call& call : game.gl().find("DeleteList")) deleted.insert(call.int_arg(0));
+    EXPECT_EQ(deleted, (std::multiset<int32_t>{41, 42, 43, 44, 45, 46, 47})) << (toMenu ? "menu" : "round");
+    for (int32_t kind = 0; kind <= 4; ++kind)
+      for (int32_t motif = 0; motif <= 200; ++motif) ASSERT_EQ(cardBodyLists->at(kind, motif), 0);
+  }
 }
 
 TEST(MenuSetup, FourMenuCardsTurnUpShowingTheSettings) {
