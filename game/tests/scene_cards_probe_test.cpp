@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "program/game_state.h"
 #include "program/procedure.h"
@@ -295,6 +297,35 @@ TEST_F(CardProbe, ABodyOutsideTheTableIsDrawnUncachedAndWithoutReadingOutsideIt)
   }
 }
 
+TEST_F(CardProbe, BodiesOnTheTablesEdgesAreCachedLikeAnyOther) {
+  const struct {
+    int32_t colour, motif;
+    Rgba back, face;
+  } cases[] = {
+      {0, motif, lit(white), lit(magenta)},  // colour 0: cached, an untextured back
+      {4, 200, lit(yellow), lit(green)},     // the last motif of the table
+      {1, 0, lit(blue), lit(white)},         // motif 0: slot 0 holds no picture
+  };
+  for (const auto& c : cases) {
+    probe::resetGameState();
+    SetUp();
+    probe::setSlot(200, probe::solidTexture(green));
+    SCOPED_TRACE(testing::Message() << "colour " << c.colour << " motif " << c.motif);
+    probe::LayerWatch watch;
+    probe::callKeepingStacks(drawCardBody, 1, 0.24, 0.01, 0.12, c.motif, c.colour, 1.0);
+    const long list = cardBodyLists->at(c.colour, c.motif);
+    ASSERT_NE(list, 0);
+    EXPECT_TRUE(glIsList(static_cast<GLuint>(list)));
+    probe::expectColour(onTable(0, 0), c.back);
+    tableCamera();
+    gl("Rotate", 0.0, 180.0, 0.0);
+    probe::callKeepingStacks(drawCardBody, 1, 0.24, 0.01, 0.12, c.motif, c.colour, 1.0);
+    probe::expectColour(onTable(-0.06, -0.06), c.face);
+    EXPECT_EQ(watch.count("StartList"), 1);
+    EXPECT_EQ(watch.count("DrawList"), 2);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shadows.
 
@@ -458,6 +489,47 @@ TEST_F(BoxProbe, EachFaceShowsItsPictureOnceUprightShadedByItsNormalsLength) {
     }
   }
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+// The texture coordinates of the vertices a quad sends, through feedback.
+std::vector<std::pair<float, float>> quadTextureCoordinates() {
+  std::vector<GLfloat> buffer(4096);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  gl("Quad", 0.1, 0.1);
+  const GLint used = glRenderMode(GL_RENDER);
+  std::vector<std::pair<float, float>> st;
+  for (GLint i = 0; i < used;) {
+    if (static_cast<GLint>(buffer[i++]) != GL_POLYGON_TOKEN) break;
+    const auto n = static_cast<GLint>(buffer[i++]);
+    for (GLint v = 0; v < n; ++v, i += 11) st.emplace_back(buffer[i + 7], buffer[i + 8]);  // x y z, rgba, strq
+  }
+  return st;
+}
+
+TEST_F(BoxProbe, TexturingIsAsBeforeAndALaterQuadSendsNoTextureCoordinates) {
+  tableCamera();
+  const auto top = static_cast<int32_t>(textures->at(slot::boxTop));
+  gl("Texture", top, 1);
+  // A quad after a texture was selected sends its corners' coordinates.
+  auto st = quadTextureCoordinates();
+  ASSERT_FALSE(st.empty());
+  for (const auto& c : st) EXPECT_TRUE((c.first == 0 || c.first == 1) && (c.second == 0 || c.second == 1));
+
+  glTexCoord2f(0.25f, 0.75f);
+  probe::callKeepingStacks(drawTexturedBox, 0.4, 0.4, 0.09);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, top);
+  // The box leaves the layer's texture at 0: the next quad sends none, the current ones stay.
+  st = quadTextureCoordinates();
+  ASSERT_FALSE(st.empty());
+  for (const auto& c : st) {
+    EXPECT_EQ(c.first, 0.25f);
+    EXPECT_EQ(c.second, 0.75f);
+  }
+  probe::expectNoErrors();
 }
 
 TEST_F(BoxProbe, IntegerSizesDrawTheUnitCube) {
