@@ -1,0 +1,424 @@
+// Picking as a property, on the real host in a 4:3 window: for the menu, a round of 36 cards and a
+// finished round (each also with a card or a button hovered), a grid of window points is picked
+// with the real pick pass, and wherever it names a card or a button, the frame drawn from the
+// same state shows that thing there: the thing is painted in a colour no other texture has (a
+// card through a body built with that colour on every side, a button through its texture) and
+// the pixels around the pick point are read back at "Show". Every card, icon and credits line
+// answers its own name at its centre, and a table without cards answers -1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program/game_state.h"
+#include "program/procedure.h"
+#include "scene/card_drawing.h"
+#include "scene/menu_credits.h"
+#include "scene/text_drawing.h"
+#include "support/frame_scenes.h"
+#include "support/scene_probe.h"
+
+namespace {
+
+using probe::Rgba;
+using probe::Snapshot;
+using probe::WindowPoint;
+
+constexpr int gridStep = 9;            // window pixels between two probed points
+constexpr int32_t markerMotif = 199;   // a motif no card is dealt: the marked card's own body
+
+// The marker as the frame shows it: magenta, whatever light and blending made of it (a lit card
+// side keeps red and blue equal and green low).
+bool isMarker(Rgba c) {
+  const int low = std::min(c.r, c.b);
+  return low >= 30 && std::abs(c.r - c.b) <= std::max(12, low / 8) && c.g * 2 <= low;
+}
+
+// The thing a name stands for, as the tests report it.
+std::string thing(int32_t name) {
+  if (name >= 1 && name <= 200) return "card " + std::to_string(name);
+  return "name " + std::to_string(name);
+}
+
+class PickProperty : public probe::SceneProbe {
+ protected:
+  static void SetUpTestSuite() {
+    scenes::prepareHost();
+    vividly = probe::outlineFontFromData("Vividly-Regular.otf", "Vividly");
+    anjhay = probe::outlineFontFromData("Anjhay.otf", "Anjhay");
+  }
+
+  void SetUp() override {
+    SceneProbe::SetUp();
+    scenes::useFixtureTextures();
+    ASSERT_NE(vividly, 0);
+    ASSERT_NE(anjhay, 0);
+    fontText = vividly;
+    fontTitle = anjhay;
+    musicOn = soundOn = 1;
+    debugLine = 0;
+    statusText.assign_cstr("");
+    frameSkip = 1;
+    scenes::stopParticles();  // particles are not pickable and fall at random places
+    marked.clear();
+  }
+
+  // ----------------------------------------------------------------------------------------
+  // The frame with one thing painted in the marker colour (kept per name for the case).
+  const Snapshot& frameMarking(int32_t name) {
+    auto found = marked.find(name);
+    if (found != marked.end()) return found->second;
+    Snapshot frame = name >= 1 && name <= cardsInPlay ? frameMarkingCard(name) : frameMarkingButton(name);
+    return marked[name] = frame;
+  }
+
+  static Snapshot frameMarkingButton(int32_t name) {
+    const int32_t slotNumber = name - pick::iconBase;
+    const long kept = textures->at(slotNumber);
+    probe::setSlot(slotNumber, probe::solidTexture(scenes::colour::marker));
+    Snapshot frame = scenes::drawFrame();
+    textures->at(slotNumber) = kept;
+    return frame;
+  }
+
+  // A card's body is compiled once per back colour and motif with the textures of that moment:
+  // the marked card gets a motif of its own, whose body is built while the edge, every back and
+  // its face carry the marker; the other cards' bodies keep their textures.
+  static Snapshot frameMarkingCard(int32_t number) {
+    const int32_t marker = probe::solidTexture(scenes::colour::marker);
+    const int32_t sides[] = {slot::edge, slot::backBlue, slot::backRed, slot::backGreen, slot::backYellow};
+    std::map<int32_t, long> kept;
+    for (int32_t s : sides) kept[s] = textures->at(s);
+    Card& card = cardAt(number);
+    const uint16_t motif = card.motif;
+    card.motif = markerMotif;
+    probe::setSlot(markerMotif, marker);
+    for (int32_t s : sides) probe::setSlot(s, marker);
+    gl("Push");
+    gameCall(drawCard, number, 0);  // builds the marked body; the frame below draws over it
+    gl("Pop");
+    for (int32_t s : sides) textures->at(s) = kept[s];
+    Snapshot frame = scenes::drawFrame();
+    card.motif = motif;
+    textures->at(markerMotif) = 0;
+    for (int32_t colour = 0; colour <= 4; ++colour) {
+      long& list = cardBodyLists->at(colour, markerMotif);
+      if (list != 0) gl("DeleteList", static_cast<int32_t>(list));
+      list = 0;
+    }
+    return frame;
+  }
+
+  // The 1 x 1 pick region centred on the window point (x, y) overlaps the four pixels around it;
+  // the thing must show on them or on the ring of pixels next to them (reach 1), or, where
+  // stated, a little further.
+  static bool markerAround(const Snapshot& frame, int x, int y, int reach = 1) {
+    for (int dy = -1 - reach; dy <= reach; ++dy)
+      for (int dx = -1 - reach; dx <= reach; ++dx)
+        if (isMarker(frame.at({x + dx + 0.5, y + dy + 0.5}))) return true;
+    return false;
+  }
+
+  // Selection names the hit with the nearest depth anywhere in the pick region, while the frame
+  // decides per pixel centre through the depth buffer. Where two cards touch, as on a stack (each
+  // card lying on the one below, turned by its own few degrees), their edge faces are nearly one
+  // plane and the two rules may disagree over a pixel or two: a card picked next to a point where
+  // the pass names another card, and shown within three pixels, is such a tie, not a miss.
+  bool stackTie(const Snapshot& frame, int32_t name, int x, int y) {
+    if (name < 1 || name > cardsInPlay || !markerAround(frame, x, y, 3)) return false;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int32_t other = scenes::pickScene({static_cast<double>(x + dx), static_cast<double>(y + dy)});
+        if (other >= 1 && other <= cardsInPlay && other != name) return true;
+      }
+    return false;
+  }
+  static bool markerAll(const Snapshot& frame, int x, int y) {
+    for (int dy : {-1, 0})
+      for (int dx : {-1, 0})
+        if (!isMarker(frame.at({x + dx + 0.5, y + dy + 0.5}))) return false;
+    return true;
+  }
+
+  // ----------------------------------------------------------------------------------------
+  // The property over the grid. Names it may give: the cards, -1, and those listed.
+  struct GridResult {
+    std::map<int32_t, int> hits;  // name -> points
+    int checked = 0;              // points that named a card or a button
+    int ties = 0;                 // of them, ties between two touching cards
+  };
+
+  GridResult walkGrid(const std::set<int32_t>& buttons, const std::set<int32_t>& links) {
+    GridResult result;
+    std::map<int32_t, std::vector<std::pair<int, int>>> points;
+    std::vector<std::pair<int, int>> grid;
+    std::map<std::pair<int, int>, int32_t> named;
+    const int w = probe::windowWidth(), h = probe::windowHeight();
+    for (int y = gridStep / 2; y < h; y += gridStep) {
+      for (int x = gridStep / 2; x < w; x += gridStep) {
+        const int32_t name = scenes::pickScene({static_cast<double>(x), static_cast<double>(y)});
+        ++result.hits[name];
+        points[name].push_back({x, y});
+        grid.push_back({x, y});
+        named[{x, y}] = name;
+      }
+    }
+    probe::expectNoErrors();
+    for (const auto& [name, where] : points)
+      if (name != pick::nothing && links.count(name) == 0) result.checked += static_cast<int>(where.size());
+    for (const auto& [name, where] : points) {
+      const bool card = name >= 1 && name <= cardsInPlay;
+      if (name == pick::nothing || links.count(name) != 0) continue;  // links: only at their centre
+      if (!card && buttons.count(name) == 0) {
+        ADD_FAILURE() << "the pick pass named " << name << " at " << where.size() << " points, e.g. ("
+                      << where[0].first << ", " << where[0].second << ")";
+        continue;
+      }
+      const Snapshot& frame = frameMarking(name);
+      std::vector<std::pair<int, int>> misses;
+      for (const auto& [x, y] : where) {
+        if (markerAround(frame, x, y)) continue;
+        if (stackTie(frame, name, x, y)) {
+          ++result.ties;
+          continue;
+        }
+        misses.push_back({x, y});
+      }
+      // And the other way round: where the frame shows the thing on all four pixels of a point,
+      // the pass names it there.
+      std::vector<std::pair<int, int>> unnamed;
+      for (const auto& [x, y] : grid)
+        if (markerAll(frame, x, y) && named[{x, y}] != name && !stackTie(frame, name, x, y))
+          unnamed.push_back({x, y});
+      if (!unnamed.empty()) {
+        const auto& [x, y] = unnamed[0];
+        ADD_FAILURE() << thing(name) << " is shown at " << unnamed.size() << " points where the pass names "
+                      << "something else, e.g. " << named[{x, y}] << " at (" << x << ", " << y << ")";
+      }
+      if (misses.empty()) continue;
+      std::ostringstream examples;
+      for (size_t i = 0; i < misses.size() && i < 6; ++i) {
+        const auto& [x, y] = misses[i];
+        examples << " (" << x << ", " << y << ") shows " << probe::describe(frame.at({x + 0.5, y + 0.5}));
+      }
+      ADD_FAILURE() << thing(name) << " is picked at " << misses.size() << " of " << where.size()
+                    << " points where the frame does not show it:" << examples.str();
+    }
+    std::printf("%zu points: %d named a card or a button (%zu names), %d of them ties of touching "
+                "cards; %d nothing\n",
+                static_cast<size_t>(((w + gridStep / 2) / gridStep) * ((h + gridStep / 2) / gridStep)),
+                result.checked, points.size(), result.ties, result.hits[pick::nothing]);
+    // Ties stay rare: a few pixels along the edges of stacked cards.
+    EXPECT_LE(result.ties * 50, result.checked) << result.ties << " ties";
+    return result;
+  }
+
+  // Every card shows in the frame and answers its number at the centre of what is shown of it.
+  // Cards shown by fewer than minPixels pixels (under others on a stack) are left out.
+  void cardsAnswerAtTheirCentres(int minPixels) {
+    for (int32_t n = 1; n <= cardsInPlay; ++n) {
+      const Snapshot& frame = frameMarking(n);
+      double sx = 0, sy = 0;
+      int count = 0;
+      for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+          if (isMarker(frame.at({x + 0.5, y + 0.5}))) {
+            sx += x + 0.5;
+            sy += y + 0.5;
+            ++count;
+          }
+      if (count < minPixels) continue;
+      // The pick point nearest to the centre whose four pixels all show the card.
+      const int cx = static_cast<int>(std::lround(sx / count)), cy = static_cast<int>(std::lround(sy / count));
+      int px = -1, py = -1;
+      for (int r = 0; r <= 3 && px < 0; ++r)
+        for (int dy = -r; dy <= r && px < 0; ++dy)
+          for (int dx = -r; dx <= r && px < 0; ++dx)
+            if (markerAll(frame, cx + dx, cy + dy)) {
+              px = cx + dx;
+              py = cy + dy;
+            }
+      if (px < 0) {
+        ADD_FAILURE() << thing(n) << " (" << count << " pixels) does not show at its centre (" << cx
+                      << ", " << cy << ")";
+        continue;
+      }
+      EXPECT_EQ(scenes::pickScene({static_cast<double>(px), static_cast<double>(py)}), n)
+          << thing(n) << " at its centre (" << px << ", " << py << ")";
+    }
+  }
+
+  // Every point in and around where the frame shows the thing, pixel by pixel: the pass names it
+  // where all four pixels of the point show it, and not where neither they nor the ring around
+  // them do (a point on its outline may go either way: a corner of the thing can reach into the
+  // pick region between the four pixel centres). For the hovered thing, whose shape differs.
+  void silhouetteMatches(int32_t name) {
+    const Snapshot& frame = frameMarking(name);
+    int left = frame.width, right = -1, top = frame.height, bottom = -1;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x)
+        if (isMarker(frame.at({x + 0.5, y + 0.5}))) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_LE(left, right) << thing(name) << " is not drawn";
+    int wrong = 0, points = 0;
+    std::ostringstream examples;
+    for (int y = top - 2; y <= bottom + 3; ++y) {
+      for (int x = left - 2; x <= right + 3; ++x) {
+        const bool all = markerAll(frame, x, y), none = !markerAround(frame, x, y, 1);
+        if (!all && !none) continue;
+        ++points;
+        const bool picked = scenes::pickScene({static_cast<double>(x), static_cast<double>(y)}) == name;
+        if (picked == all) continue;
+        if (wrong++ < 4) examples << " (" << x << ", " << y << (all ? ") shown, not picked" : ") picked, not shown");
+      }
+    }
+    EXPECT_EQ(wrong, 0) << thing(name) << " differs at " << wrong << " of " << points << " points:" << examples.str();
+  }
+
+  static void answersAt(double x, double y, int32_t name) {
+    const WindowPoint p = probe::overlayToWindow(x, y);
+    EXPECT_EQ(scenes::pickScene(p), name) << "at (" << x << ", " << y << ")";
+  }
+
+  // A button of that size at (x, y): just inside its edge it answers and shows; just outside its
+  // normal size (inside the fifth it grows by) only while hovered.
+  void growsUnderTheMouse(double x, double y, double size, int32_t name) {
+    const double inner = x + 0.45 * size, ring = x + 0.55 * size;
+    const bool hovered = hoverName == name;
+    const WindowPoint p = probe::overlayToWindow(ring, y);
+    const Snapshot& frame = frameMarking(name);
+    const int px = static_cast<int>(std::lround(p.x)), py = static_cast<int>(std::lround(p.y));
+    EXPECT_EQ(scenes::pickScene({static_cast<double>(px), static_cast<double>(py)}) == name, hovered)
+        << thing(name) << " picked beyond its normal size";
+    EXPECT_EQ(markerAll(frame, px, py), hovered) << thing(name) << " drawn beyond its normal size";
+    answersAt(inner, y, name);
+  }
+
+  // Each credits line answers its name at the centre of its glyphs as printText draws them
+  // (the line alone on a cleared buffer, its lit pixels bounded).
+  static void creditsAnswerAtTheirCentres() {
+    for (const CreditsLine& line : creditsLines) {
+      probe::beginOverlayFrame();
+      gameCall(printText, line.text, creditsLeft(), line.y, 1, fontText, creditsTextSize);
+      const Snapshot alone = probe::readBackBuffer();
+      int left = alone.width, right = -1, top = alone.height, bottom = -1;
+      for (int y = 0; y < alone.height; ++y)
+        for (int x = 0; x < alone.width; ++x)
+          if (alone.at({x + 0.5, y + 0.5}).r > 128) {
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+          }
+      ASSERT_LT(left, right) << line.text;
+      const WindowPoint centre{std::round((left + right) / 2.0), std::round((top + bottom) / 2.0)};
+      EXPECT_EQ(scenes::pickScene(centre), line.name)
+          << line.text << " at (" << centre.x << ", " << centre.y << ")";
+    }
+  }
+
+  static int32_t vividly, anjhay;
+  std::map<int32_t, Snapshot> marked;
+};
+
+int32_t PickProperty::vividly = 0;
+int32_t PickProperty::anjhay = 0;
+
+const std::set<int32_t> menuButtons = {pick::close, pick::music, pick::sound, pick::settings};
+const std::set<int32_t> creditsNames = {pick::creditsTop, pick::creditsMusic, pick::creditsLicence,
+                                        pick::creditsFont1, pick::creditsFont2};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(PickProperty, InTheMenuWhatIsPickedIsWhatIsDrawn) {
+  struct Hover {
+    int32_t name;
+    const char* label;
+  };
+  for (const Hover& hovered : {Hover{0, ""}, Hover{pick::sound, "     Sound off"}, Hover{3, "       2 Player"},
+                               Hover{pick::close, "    Exit Game"}}) {
+    const int32_t hover = hovered.name;
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    scenes::showMenu(2);
+    marked.clear();
+    hoverName = hover;
+    statusText.assign_cstr(hovered.label);
+    const GridResult grid = walkGrid(menuButtons, creditsNames);
+    for (int32_t n : {1, 2, 3, 4, pick::music, pick::sound, pick::settings, pick::close})
+      EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+    cardsAnswerAtTheirCentres(1);
+    answersAt(-0.1, -0.13, pick::music);
+    answersAt(0.0, -0.13, pick::sound);
+    answersAt(0.1, -0.13, pick::settings);
+    answersAt(screenRight - 0.075, screenTop - 0.075, pick::close);
+    if (hover != 0) silhouetteMatches(hover);
+    growsUnderTheMouse(0.0, -0.13, 0.085, pick::sound);
+    growsUnderTheMouse(screenRight - 0.075, screenTop - 0.075, 0.05, pick::close);
+    creditsAnswerAtTheirCentres();
+  }
+}
+
+TEST_F(PickProperty, InARoundOf36CardsWhatIsPickedIsWhatIsDrawn) {
+  for (int32_t hover : {0, 20}) {
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    scenes::dealRound(36, 4);
+    marked.clear();
+    hoverName = hover;
+    const GridResult grid = walkGrid({pick::close}, {});
+    for (int32_t n = 1; n <= 36; ++n) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+    EXPECT_GT(grid.hits.count(pick::nothing), 0u);
+    cardsAnswerAtTheirCentres(1);
+    if (hover != 0) silhouetteMatches(hover);
+    answersAt(screenRight - 0.075, screenTop - 0.075, pick::close);
+  }
+}
+
+TEST_F(PickProperty, InAFinishedRoundWhatIsPickedIsWhatIsDrawn) {
+  for (int32_t hover : {0, pick::replay, pick::close}) {
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    scenes::dealRound(36, 3);
+    scenes::finishRound({1, 2, 3, 1, 3});
+    scenes::stopParticles();
+    marked.clear();
+    hoverName = hover;
+    const GridResult grid = walkGrid({pick::close, pick::replay}, {});
+    EXPECT_GT(grid.hits.count(pick::replay), 0u);
+    // The cards lie on three stacks: the top card of each shows whole.
+    cardsAnswerAtTheirCentres(200);
+    answersAt(-0.05, -0.2, pick::close);
+    answersAt(0.05, -0.2, pick::replay);
+    answersAt(screenRight - 0.075, screenTop - 0.075, pick::close);
+    if (hover == pick::replay) silhouetteMatches(hover);  // (645 is drawn twice, far apart)
+    growsUnderTheMouse(0.05, -0.2, 0.06, pick::replay);
+    growsUnderTheMouse(-0.05, -0.2, 0.06, pick::close);
+    growsUnderTheMouse(screenRight - 0.075, screenTop - 0.075, 0.05, pick::close);
+  }
+}
+
+TEST_F(PickProperty, ATableWithoutCardsAnswersNothingButItsButtons) {
+  // No card on the table: every card of it is taken (0 of 0), so the round-end buttons show.
+  scenes::dealRound(0, 2);
+  const GridResult grid = walkGrid({pick::close, pick::replay}, {});
+  for (const auto& [name, count] : grid.hits)
+    EXPECT_TRUE(name == pick::nothing || name == pick::close || name == pick::replay)
+        << name << " at " << count << " points";
+  EXPECT_GT(grid.hits.at(pick::nothing), 1000);
+  answersAt(0, 0, pick::nothing);
+  answersAt(screenLeft + 0.2, 0.3, pick::nothing);
+  answersAt(screenRight - 0.075, screenTop - 0.075, pick::close);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return probe::runOnHost(argc, argv, 800, 600); }
