@@ -7,11 +7,12 @@
 #   ZELMORA_SHOT_DELAY=s     seconds before the screenshot (default 10)
 # Options, before the game's own arguments (for example: skipmenu):
 #   --size WxH       size of the private screen, and so of the game's window (default 1280x720)
-#   --screens LIST   play a round instead and save a screenshot of each screen named in the
-#                    comma list: menu, round (a card face up), end (the round's end, particles
-#                    falling). The game then runs in a Wine prefix of its own with settings for
-#                    4 cards and 1 player, driven by a mouser.dll input script
-#                    (tools/play/round_script.py), and ends by itself after the round.
+#   --screens LIST   play a round instead, and save a screenshot of each screen named in the
+#                    comma list: menu; round (one card face up); end (the round's end, particles
+#                    falling); over (the round's end once the particles have fallen). The game
+#                    runs in a Wine prefix of its own with settings for 4 cards and 1 player,
+#                    driven by a mouser.dll input script (tools/play/round_script.py), and
+#                    ends by itself after the round.
 #   --out DIR        where those screenshots go, as DIR/<screen>.png
 #                    (default build/win64/screenshots/WxH)
 #   --no-build       skip the set-up and the build (for the test that takes these screenshots)
@@ -19,7 +20,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-size=1280x720 screens="" out="" build_first=1
+size=${ZELMORA_SCREEN:-1280x720x24} screens="" out="" build_first=1
+size=$(cut -dx -f1,2 <<<"$size")  # ZELMORA_SCREEN, as xvfb-ctl reads it, also gives a depth
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=${2:?--size needs WxH}; shift 2 ;;
@@ -32,7 +34,7 @@ done
 [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "run-game: --size takes WxH, not '$size'" >&2; exit 2; }
 width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
 for s in ${screens//,/ }; do
-  case "$s" in menu|round|end) ;; *) echo "run-game: unknown screen '$s' (menu, round, end)" >&2; exit 2 ;; esac
+  case "$s" in menu|round|end|over) ;; *) echo "run-game: unknown screen '$s' (menu, round, end, over)" >&2; exit 2 ;; esac
 done
 
 if [ -n "$build_first" ]; then
@@ -135,6 +137,8 @@ take round 1
 # The round's end: the second pair is won (the second "stack" sound); particles start falling.
 await $'\tDSoundPlay\t.*\tstack\\.wav(\t|\r|$)' 2 "the round's end"
 take end 2
+await $'\tstep '"${step[over]}"$'\t' 1 "the round's end after its particles"
+take over 1
 
 # The script ends the round and the game with Escape twice.
 for ((i = 0; i < 600; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done

@@ -83,6 +83,9 @@ def round_script(width, height):
         s.wait(TURN)
     s.move(table)
     s.wait(60)
+    # The round is over (at the latest with the fourth try), its particles have fallen (150
+    # steps of starts, at most 200 steps of fall): the winners row and the buttons stay.
+    s.shot("over")
     s.add("press ESCAPE")  # back to the menu
     s.wait(120)
     s.add("press ESCAPE")  # and the game ends
