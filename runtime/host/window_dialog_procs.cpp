@@ -20,7 +20,7 @@ bool dialog_command(HWND, WPARAM wparam, LPARAM lparam) {
     p_cell_set(p_input_cells.control_id, id);
   }
   if (lparam == 0) {
-    if ((wparam & 0xFF) == 2) {
+    if ((wparam & 0xFF) == IDCANCEL) {
       p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int32_t>(wparam));
@@ -87,7 +87,7 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       HDC dc = GetDC(window);
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       ReleaseDC(window, dc);
-      SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+      SetCursor(LoadCursorA(nullptr, IDC_ARROW));
       return 0;
     }
     case WM_SIZE:

@@ -1,10 +1,31 @@
 // window_shared: the parts that the main window, template-dialog and "DIALOG" procedures share.
 #include "host/window_shared.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "core/sysvars.h"
 #include "host/request_work.h"
+
+namespace {
+
+// WM_NOTIFY codes as the procedures compare them: signed, as NMHDR's code reads back.
+constexpr int notify_code(UINT code) { return static_cast<int>(code); }
+constexpr int kButtonHotItem = notify_code(BCN_HOTITEMCHANGE);   // ignored altogether
+constexpr int kTabKeyDown = notify_code(TCN_KEYDOWN);            // the tab codes published
+constexpr int kTabSelChanging = notify_code(TCN_SELCHANGING);
+constexpr int kClick = notify_code(NM_CLICK);                    // a control clicked
+constexpr int kRightClick = notify_code(NM_RCLICK);
+constexpr int kSetCursor = notify_code(NM_SETCURSOR);            // published without the last message
+// The common notifications from NM_OUTOFMEMORY on that are published like the tab codes.
+constexpr int kCommonPublishedLast = -10;
+static_assert(kButtonHotItem == -1249 && kTabSelChanging == -552 && kTabKeyDown == -550 && kClick == -2 &&
+                  kRightClick == -5 && kSetCursor == -17,
+              "the notification codes the procedures compare");
+static_assert(LBN_SELCHANGE == CBN_SELCHANGE && LBN_DBLCLK == CBN_DBLCLK, "shared command notifications");
+
+}  // namespace
 
 bool p_window_first_step(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   if (g_window.user_message_mode && p_user_message_registered(message)) {
@@ -24,15 +45,15 @@ LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
   const NMHDR* header = reinterpret_cast<const NMHDR*>(lparam);
   if (!header) return 0;
   int code = static_cast<int>(header->code);
-  if (code == -1249) return 0;
-  if ((code >= -552 && code <= -550) || code >= -10) {
-    if (code == -552) {
+  if (code == kButtonHotItem) return 0;
+  if ((code >= kTabSelChanging && code <= kTabKeyDown) || code >= kCommonPublishedLast) {
+    if (code == kTabSelChanging) {
       p_cell_set(p_input_cells.tab_changing, 1);
       p_cell_set(p_input_cells.tab_source, p_handle_cell(header->hwndFrom));
       if (dialog_class) return 0;
     }
-    if (code == -2 || code == -5) p_cell_set(p_input_cells.clicked_control, p_handle_cell(header->hwndFrom));
-    if (code != -17) {
+    if (code == kClick || code == kRightClick) p_cell_set(p_input_cells.clicked_control, p_handle_cell(header->hwndFrom));
+    if (code != kSetCursor) {
       p_cell_set(p_input_cells.last_message, message);
       p_cell_set(p_input_cells.last_wparam, static_cast<intptr_t>(wparam));
       p_cell_set(p_input_cells.last_lparam, lparam);
@@ -137,7 +158,7 @@ void p_window_report_close(HWND window) {
 }
 
 void p_window_report_size(WPARAM wparam) {
-  if (wparam <= 2) {
+  if (wparam == SIZE_RESTORED || wparam == SIZE_MINIMIZED || wparam == SIZE_MAXIMIZED) {
     p_cell_set(p_input_cells.key, p_key_size);
     p_pulse(g_events.keyboard);
     p_pulse(g_events.any);
@@ -168,9 +189,11 @@ void p_window_command_escape() {
   p_pulse(g_events.keyboard);
 }
 
+// The notification codes of WM_COMMAND are shared by the control kinds: 1 is LBN_SELCHANGE and
+// CBN_SELCHANGE, 2 LBN_DBLCLK and CBN_DBLCLK, 9 and 10 the combo box's end of a selection.
 bool p_window_control_command(HWND control, int notification, bool key_mode) {
   switch (notification) {
-    case 0:
+    case BN_CLICKED:
       p_cell_set(p_input_cells.focus, p_handle_cell(control));
       p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
       p_cell_set(p_input_cells.key, p_key_control);
@@ -180,20 +203,20 @@ bool p_window_control_command(HWND control, int notification, bool key_mode) {
       if (key_mode) p_pulse(g_events.keyboard);
       Sleep(0);
       return true;
-    case 1: case 9: case 10:
+    case LBN_SELCHANGE: case CBN_SELENDOK: case CBN_SELENDCANCEL:
       p_cell_set(p_input_cells.focus, p_handle_cell(control));
       if (key_mode) p_cell_set(p_input_cells.key, p_key_selection);
       p_pulse(g_events.any);
       p_pulse(g_events.command);
       if (key_mode) p_pulse(g_events.keyboard);
       return true;
-    case 2:
+    case LBN_DBLCLK:
       p_cell_set(p_input_cells.key, p_key_double_click);
       p_pulse(g_events.any);
       p_pulse(g_events.keyboard);
       return true;
     default:
-      if (notification == 0x100 || notification == 0x300) p_cell_set(p_input_cells.focus, p_handle_cell(control));
+      if (notification == EN_SETFOCUS || notification == EN_CHANGE) p_cell_set(p_input_cells.focus, p_handle_cell(control));
       if (p_get_messagemode() != 0 || !key_mode) {
         p_pulse(g_events.any);
         p_pulse(g_events.command);
