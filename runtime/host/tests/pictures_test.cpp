@@ -357,6 +357,9 @@ class WithOpenGl : public Pictures {
 };
 
 TEST_F(WithOpenGl, CopyOfTheLastFrame) {
+  // A paint still pending would blit the window's GDI buffer over the frame between the swap
+  // and the copy: the GUI thread paints now, before the frame is drawn.
+  UpdateWindow(p_gl_window);
   p_gl("Clear");  // blue, the colour "Init" set
   int32_t frame = keep(p_create("hPic", vi(0), vs("&OGLBMP")));
   ASSERT_NE(frame, 0);
