@@ -1,6 +1,7 @@
 // settings: the game's six registry values, read at start and written at the end.
 #include "program/settings.h"
 
+#include <cstdint>
 #include <string>
 
 #include "program/game_state.h"
@@ -17,7 +18,17 @@ const p_string& key() {
   return text;
 }
 
-int32_t readValue(const char* name) { return p_val(p_read_profile_string(root(), key(), p_string(name))).int_value; }
+// What no setting accepts, so that validateSettings gives the setting its default.
+constexpr int32_t unusableValue = INT32_MIN;
+
+// The stored text's number as an integer. A number beyond the 32-bit range (or none that is
+// finite: "1e999", "nan") is unusable: its 32-bit form would wrap into some unrelated value
+// ("4294967304" into 8) and be taken for a setting the player never made.
+int32_t readValue(const char* name) {
+  const p_variant number = p_val(p_read_profile_string(root(), key(), p_string(name)));
+  if (!(number.float_value >= -2147483648.0 && number.float_value <= 2147483647.0)) return unusableValue;
+  return number.int_value;
+}
 
 void writeValue(const char* name, int32_t value) {
   p_write_profile_string(root(), key(), p_string(name), p_string(std::to_string(value).c_str()));

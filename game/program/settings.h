@@ -4,7 +4,8 @@
 #pragma once
 
 // Reads the stored values into their globals (silently: a missing value reads as 0), only when
-// notFirst reads as 1; leaves "ErrorLevel" at 0.
+// notFirst reads as 1; leaves "ErrorLevel" at 0. A number beyond the 32-bit range reads as a
+// value that no setting accepts (and a notFirst of that kind as not 1).
 void readSettings();
 // Values the game could not play with fall back to their defaults: a player count outside
 // 1..4, a count index outside 1..8 and a card count the menu does not offer to 0 (the menu and

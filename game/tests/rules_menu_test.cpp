@@ -279,6 +279,19 @@ TEST(Settings, ReadAndValidated) {
       {"a negative count falls back",
        {{"notFirst", "1"}, {"numCardsIndex", "-3"}, {"numCards", "-16"}, {"numPlayer", "-1"}, {"soundOn", "0"}, {"musicOn", "1"}},
        0, 0, 0, 0, 1},
+      {"numbers beyond 32 bits fall back instead of wrapping",
+       {{"notFirst", "1"}, {"numCardsIndex", "4294967299"}, {"numCards", "4294967304"}, {"numPlayer", "-4294967294"},
+        {"soundOn", "4294967296"}, {"musicOn", "99999999999999999999"}},
+       0, 0, 0, 1, 1},
+      {"numbers too large for a double fall back",
+       {{"notFirst", "1"}, {"numCardsIndex", "1e999"}, {"numCards", "-1e999"}, {"numPlayer", "1e400"}, {"soundOn", "1e999"}, {"musicOn", "-1e999"}},
+       0, 0, 0, 1, 1},
+      {"a notFirst beyond 32 bits is not 1",
+       {{"notFirst", "4294967297"}, {"numCardsIndex", "3"}, {"numCards", "8"}, {"numPlayer", "4"}, {"soundOn", "0"}, {"musicOn", "0"}},
+       0, 0, 0, 1, 1},
+      {"texts without a number read as 0",
+       {{"notFirst", "1"}, {"numCardsIndex", "abc"}, {"numCards", "zw\xF6lf"}, {"numPlayer", ""}, {"soundOn", "on"}, {"musicOn", "yes"}},
+       0, 0, 0, 0, 0},
   };
   for (const SettingsCase& c : cases) {
     SCOPED_TRACE(c.name);
