@@ -1,8 +1,8 @@
 // The real zelmora.exe against bad input, end to end: every stored setting replaced by garbage
 // (negative, beyond 32 bits, too large for a double, text, too long, not a string), each kind of
-// asset missing from a copy of data\ in a folder of its own, and ProSpeed.dll missing. Every
-// case plays a menu or a round and leaves by Escape; what must hold is a playable game with the
-// settings' defaults, the boxes the game shows for what it reports, and its end.
+// asset missing from (or empty in) a copy of data\ in a folder of its own, and ProSpeed.dll
+// missing. Every case plays a menu or a round and leaves by Escape; what must hold is a playable
+// game with the settings' defaults, the boxes the game shows for what it reports, and its end.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -201,7 +201,7 @@ std::vector<std::string> soundsWithout(const std::set<std::string>& missingEffec
   return calls;
 }
 
-// The pictures ProSpeed.dll imported (its ImportPng trace lines, by file name).
+// The pictures ProSpeed.dll was asked to import (its ImportPng trace lines, by file name).
 std::vector<std::string> importedPictures(const std::vector<std::string>& trace) {
   std::vector<std::string> pictures;
   for (const std::string& line : trace) {
@@ -217,12 +217,13 @@ const std::string noMesh = "Error: Object file not found";
 
 struct MissingCase {
   const char* name;
-  std::vector<std::string> removed;    // below data\ ("" for data\ itself)
-  const char* missingDll;              // a DLL left out of the game's folder, or null
-  std::vector<std::string> boxes;      // caption: text, in order
-  std::set<std::string> silentEffects;  // sound effects whose file is gone
-  int importedPngs;                    // pictures ProSpeed.dll decodes (33 with every file there)
-  bool ends;                           // by its own end (exit 0, settings saved)
+  std::vector<std::string> removed;       // below data\ ("" for data\ itself)
+  const char* missingDll;                 // a DLL left out of the game's folder, or null
+  std::vector<std::string> boxes;         // caption: text, in order
+  std::set<std::string> silentEffects;    // sound effects whose file is gone or empty
+  int importPngCalls;                     // 33 with every PNG of that road there
+  bool ends;                              // by its own end (exit 0, settings saved)
+  std::vector<std::string> emptied = {};  // below data\, cut to 0 bytes
 };
 
 const MissingCase missingCases[] = {
@@ -238,6 +239,11 @@ const MissingCase missingCases[] = {
     {"the music of the menu and of a round", {"music\\jinglebells.mp3", "music\\winteryloop.mp3"}, nullptr, {}, {}, 33, true},
     {"the whole data folder: a box per mesh, then the game goes on", {""}, nullptr,
      {noMesh, noMesh, noMesh, noMesh}, {"click", "uncover", "cover", "stack"}, 0, true},
+    {"every kind of asset there but empty: nothing reported, the empty sound silent", {}, nullptr, {}, {"cover"}, 33,
+     true,
+     {"textures\\back_blue.png", "textures\\pattern.jpg", "textures\\menu_close.png", "textures\\7.png",
+      "textures\\shadow1.tex", "objects\\fir.3arg", "fonts\\Vividly-Regular.otf", "fonts\\Anjhay.otf",
+      "sounds\\cover.wav", "music\\jinglebells.mp3", "music\\winteryloop.mp3"}},
     {"ProSpeed.dll: its first binding fails with a box and the game ends", {}, "ProSpeed.dll",
      {"Funktion in DLL nicht vohanden: DSoundInit: Zeilennummer nicht verf\xFC" "gbar."}, {}, 0, false},
 };
@@ -259,6 +265,7 @@ TEST(ZelmoraExeBadInput, MissingFilesAreReportedAsTheGameSaysOrPassSilently) {
         ASSERT_TRUE(DeleteFileA((folder + "data\\" + file).c_str())) << file;
       }
     }
+    for (const std::string& file : c.emptied) writeFile(folder + "data\\" + file, "");
     std::string gameFolder;
     if (c.missingDll != nullptr) {
       gameFolder = folder + "game\\";
@@ -281,7 +288,7 @@ TEST(ZelmoraExeBadInput, MissingFilesAreReportedAsTheGameSaysOrPassSilently) {
       EXPECT_EQ(run.exitCode, 0u);
       for (const std::string& line : menuRoundMenuEndRan) EXPECT_TRUE(contains(run.input, line)) << line;
       EXPECT_EQ(run.sounds, soundsWithout(c.silentEffects));
-      EXPECT_EQ(importedPictures(trace).size(), static_cast<size_t>(c.importedPngs));
+      EXPECT_EQ(importedPictures(trace).size(), static_cast<size_t>(c.importPngCalls));
       for (const std::string& file : c.removed) {
         for (const std::string& picture : importedPictures(trace)) EXPECT_NE("textures\\" + picture, file);
       }
