@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Prints the benchmark figures of this machine in one run (no test, nothing asserted): builds the
 # 64-bit programs and runs the benchmarks of tools/bench under Wine on a private Xvfb server
-# (1280x720, 24-bit) of their own.
-#   tools/bench.sh            every benchmark
-#   tools/bench.sh gl-layer   only the 3D command's own cost
+# (1280x720, 24-bit) of their own, each beside its reference measured in the same run.
+#   tools/bench.sh                    every benchmark
+#   tools/bench.sh startup            start-up, idle CPU and peak memory of zelmora.exe
+#   tools/bench.sh frames [--profile] game frames and the pick pass (--profile: where a frame's
+#                                     time goes, by sub-command)
+#   tools/bench.sh gl-layer           the 3D command's own cost
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 which=${1:-all}
+shift || true
 
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target bench_gl_layer >/dev/null
+cmake --build --preset win64 --target zelmora zelmora_mouser zelmora_prospeed bench_gl_layer bench_frames \
+  bench_reference_startup >/dev/null
 
 build=$root/build/win64
 export ZELMORA_WINEPREFIX=$build/bench-prefix
@@ -20,10 +25,20 @@ stop() {
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap stop EXIT
-export ZELMORA_XVFB_DISPLAY=$display
+export ZELMORA_XVFB_DISPLAY=$display DISPLAY=$display WINEPREFIX=$ZELMORA_WINEPREFIX
 tools/wine-run --prepare "$build"
 
-echo "Benchmarks on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(date -u +%Y-%m-%d)"
+echo "Benchmarks on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(date -u +%Y-%m-%d)," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(Absolute times depend on what else runs on the machine; the ratios compare with a reference run"
+echo " beside it in the same run.)"
+if [ "$which" = all ] || [ "$which" = startup ]; then
+  /usr/bin/python3 tools/bench/startup_idle.py "$build/bin" "$root"
+fi
+if [ "$which" = all ] || [ "$which" = frames ]; then
+  # The game's music and sound start-up talk on stderr under Wine (GStreamer, ALSA): not figures.
+  (cd "$root" && tools/wine-run "$build/bin/bench_frames.exe" "$@" 2>/dev/null)
+fi
 if [ "$which" = all ] || [ "$which" = gl-layer ]; then
   tools/wine-run "$build/bin/bench_gl_layer.exe"
 fi

@@ -1,0 +1,290 @@
+// frames_bench: what a game frame costs beside the bare reference scene. The game's own code is
+// linked in and started as zelmora.exe starts it (records, arrays, the DLLs bound, the settings,
+// the full-screen window, the scene initialisation over data\), then the game state is set for
+// each case and drawScene timed (draw + "Show"), in short blocks that alternate with the
+// reference scene (reference_scene.*) on the same window, so both see the same machine.
+// Cases: the menu, a 36-card round, the round's end with its particles; and the pick pass of a
+// 36-card round. Runs in the source folder, where data\ is.
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_clock.h"
+#include "binding_table.h"
+#include "gl3d/gl_backend.h"
+#include "gl3d/gl_state.h"
+#include "program/bound_calls.h"
+#include "program/game_main.h"
+#include "program/game_state.h"
+#include "program/main_loop.h"
+#include "program/particles.h"
+#include "program/procedure.h"
+#include "program/round_setup.h"
+#include "program/scene_init.h"
+#include "program/settings.h"
+#include "reference_scene.h"
+#include "runtime.h"
+#include "scene/frame_renderer.h"
+#include "scene/pick_pass.h"
+#include "scene/renderer_state.h"
+
+namespace {
+
+int g_exit = 0;
+
+// The start-up of the game up to its first frame, without the sounds and the menu.
+void startLikeTheGame() {
+  declareRecords();
+  p_program_handshake();
+  createArrays();
+  struct Dll {
+    const char* file;
+    uintptr_t module;
+  } dlls[] = {{"ProSpeed.dll", 0}, {"mouser.dll", 0}, {"user32.dll", 0}, {"kernel32.dll", 0}};
+  for (Dll& dll : dlls) dll.module = p_load_library(p_string(dll.file));
+  for (const Dll& dll : dlls)
+    for (const zelmora_dlls::dll_binding& row : zelmora_dlls::dll_bindings)
+      if (std::strcmp(row.dll, dll.file) == 0)
+        p_import_function(dll.module, p_string(row.export_name), p_string(row.alias));
+  mouserKeys = callBound("getallkeysaddr");
+  spriteCount = 150;
+  createSpriteArrays();
+  p_area_dim(&specularColor, 16);
+  p_area_dim(&emissionColor, 16);
+  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
+  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
+  setStartValues();
+  readSettings();
+  fillCardCounts();
+  validateSettings();
+  p_set("Decimals", value(2));
+  fillRecords(cards, recordCard);
+  fillRecords(players, recordPlayer);
+  fillRecords(objects, recordObject);
+  p_window_title(p_string("Zelmora"));
+  p_window_style(0x50);
+  p_window_place(0, 0, p_screen_width(), p_screen_height());
+  p_cls_color(0);
+  gameCall(initScene);
+  if (p_gl_window == nullptr) initDrawingState();
+}
+
+// The reference frame leaves the drawing state of the game as it found it.
+void referenceFrame(const reference_textures& t) {
+  const p_gl_state_record kept = p_gl_state;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  draw_reference_direct(t);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+  p_gl_state = kept;
+}
+
+struct Pair {
+  bench_stats game, reference;
+  double gameCpu = 0, referenceCpu = 0;  // program thread, per frame
+};
+
+// frames() frames of the case against as many reference frames, in alternating blocks of 5.
+// before() runs ahead of each game frame (untimed).
+Pair measure(const reference_textures& t, int blocks, const std::function<void()>& frame,
+             const std::function<void()>& before = {}) {
+  constexpr int kFrames = 5;
+  std::vector<double> game, reference;
+  double gameCpu = 0, referenceCpu = 0;
+  for (int block = 0; block < blocks; ++block) {
+    for (int f = 0; f < kFrames; ++f) {
+      if (before) before();
+      const double cpu = bench_thread_cpu_us(), t0 = bench_now_us();
+      frame();
+      game.push_back(bench_now_us() - t0);
+      gameCpu += bench_thread_cpu_us() - cpu;
+    }
+    for (int f = 0; f < kFrames; ++f) {
+      const double cpu = bench_thread_cpu_us(), t0 = bench_now_us();
+      referenceFrame(t);
+      reference.push_back(bench_now_us() - t0);
+      referenceCpu += bench_thread_cpu_us() - cpu;
+    }
+  }
+  Pair p;
+  p.game = bench_summarise(game);
+  p.reference = bench_summarise(reference);
+  p.gameCpu = gameCpu / static_cast<double>(game.size());
+  p.referenceCpu = referenceCpu / static_cast<double>(reference.size());
+  return p;
+}
+
+void print(const char* what, const Pair& p, double target) {
+  std::printf("  %-28s mean %7.3f ms  p95 %7.3f ms  CPU %6.3f ms | reference mean %7.3f ms  p95 %7.3f ms"
+              "  | ratio mean %.2f  p95 %.2f",
+              what, p.game.mean / 1000, p.game.p95 / 1000, p.gameCpu / 1000, p.reference.mean / 1000,
+              p.reference.p95 / 1000, p.game.mean / p.reference.mean, p.game.p95 / p.reference.p95);
+  if (target > 0) std::printf("  (target at most %.2f)", target);
+  std::printf("\n");
+}
+
+void drawFrame() { gameCall(drawScene, 0); }
+
+// Profile (tools/bench.sh frames --profile): each sub-command and each OpenGL function called by
+// name is counted and timed with the work it gave OpenGL finished (glFinish after it), so the
+// rasterising that the renderer's threads do at the swap is charged to the call that asked for it.
+struct CallCost {
+  int calls = 0;
+  double us = 0;
+};
+std::map<std::string, CallCost> g_costs;
+std::map<void*, std::string> g_names;
+
+p_variant* profiledCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
+  glFinish();
+  const double t0 = bench_now_us();
+  p_gl_real_backend()->command(result, name, argc, values);
+  glFinish();
+  CallCost& c = g_costs[name.c_str()];
+  ++c.calls;
+  c.us += bench_now_us() - t0;
+  return result;
+}
+void* profiledResolve(const char* name) {
+  void* address = p_gl_real_backend()->resolve(name);
+  g_names[address] = name;
+  return address;
+}
+p_variant* profiledCall(p_variant* result, void* function, int argc, const p_variant* const* values) {
+  glFinish();
+  const double t0 = bench_now_us();
+  p_gl_real_backend()->call(result, function, argc, values);
+  glFinish();
+  CallCost& c = g_costs[g_names.count(function) ? g_names[function] : std::string("(by address)")];
+  ++c.calls;
+  c.us += bench_now_us() - t0;
+  return result;
+}
+const p_gl_backend profiledBackend = {profiledCommand, profiledResolve, profiledCall};
+
+void profile(const char* what, int frames) {
+  g_costs.clear();
+  // The game's cells of OpenGL functions by name (all of one type, in one struct).
+  const GlFunction* cells = reinterpret_cast<const GlFunction*>(&glCallCache);
+  for (size_t i = 0; i < sizeof glCallCache / sizeof(GlFunction); ++i)
+    if (cells[i].address != nullptr) g_names[cells[i].address] = cells[i].name;
+  p_gl_set_backend(&profiledBackend);
+  for (int i = 0; i < frames; ++i) drawFrame();
+  p_gl_set_backend(nullptr);
+  std::vector<std::pair<std::string, CallCost>> rows(g_costs.begin(), g_costs.end());
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.us > b.second.us; });
+  double total = 0;
+  for (const auto& r : rows) total += r.second.us;
+  std::printf("Profile of a frame, %s (%d frames; each call with glFinish before and after):\n", what, frames);
+  for (const auto& r : rows)
+    std::printf("  %-24s %8.1f calls  %8.3f ms  %5.1f %%\n", r.first.c_str(), static_cast<double>(r.second.calls) / frames,
+                r.second.us / frames / 1000, 100 * r.second.us / total);
+}
+
+// Every pair taken: the cards on their players' stacks, face down, in turn order.
+void endRound() {
+  double height[5] = {0, 0, 0, 0, 0};
+  for (int32_t i = 1; i <= cardsInPlay; ++i) {
+    Card& card = cardAt(i);
+    const int32_t owner = 1 + ((i - 1) / 2) % numPlayer;
+    Player& player = playerAt(owner);
+    card.taken = 1;
+    card.owner = static_cast<uint16_t>(owner);
+    card.moveState = 0;
+    card.moveProgress = 0.0;
+    card.angleY = card.baseAngleY - 180.0;
+    card.baseAngleY = card.angleY;
+    card.z = (height[owner] - 2.0) * 0.5;
+    card.x = player.stackX / cardScale;
+    card.y = player.stackY / cardScale;
+    height[owner] += 1.0;
+  }
+  for (int32_t p = 1; p <= numPlayer; ++p) {
+    playerAt(p).stackHeight = height[p];
+    playerAt(p).pairs = static_cast<uint16_t>(height[p] / 2);
+  }
+  takenCards = cardsInPlay;
+}
+
+bool g_profile = false;
+
+void program() {
+  startLikeTheGame();
+  RECT client = {};
+  GetClientRect(p_main_window_handle(), &client);
+  const reference_textures textures = make_reference_textures();
+  frameSkip = 1;
+
+  std::printf("Frames (draw + show, %ldx%ld, game state set by the harness, in alternating blocks of 5 with the "
+              "reference scene):\n",
+              client.right, client.bottom);
+
+  gameCall(setupMenu);
+  for (int i = 0; i < 5; ++i) drawFrame();
+  if (g_profile) profile("menu", 20);
+  print("menu", measure(textures, 40, drawFrame), 0);
+
+  numPlayer = 2;
+  gameCall(newGame, 36);
+  for (int i = 0; i < 5; ++i) drawFrame();
+  if (g_profile) profile("36-card round", 20);
+  print("36-card round", measure(textures, 40, drawFrame), 1.5);
+
+  // The pick pass of the round, at the middle of the screen (over a card).
+  std::vector<double> picks;
+  int32_t picked = 0;
+  for (int i = 0; i < 200; ++i) {
+    const double t0 = bench_now_us();
+    gl("StartTest", client.right / 2, client.bottom / 2);
+    gameCall(drawPickScene);
+    picked = gl("EndTest").int_value;
+    picks.push_back(bench_now_us() - t0);
+  }
+  const bench_stats pick = bench_summarise(picks);
+  std::printf("  %-28s mean %7.3f ms  p95 %7.3f ms  (name under the middle of the screen: %d)\n",
+              "pick pass, 36-card round", pick.mean / 1000, pick.p95 / 1000, picked);
+
+  // The round's end: the first 200 frames of the particles (they start one a frame until the
+  // pool has been used up).
+  endRound();
+  gameCall(resetSprites);
+  spriteNext = 0;
+  spriteWaves = 1;
+  if (g_profile) {
+    profile("round end, first 20 frames", 20);
+    gameCall(resetSprites);
+    spriteNext = 0;
+    spriteWaves = 1;
+  }
+  int particleFrames = 0;
+  print("round end with particles", measure(textures, 40, [&] {
+          drawFrame();
+          ++particleFrames;
+        }),
+        0);
+  std::printf("  (particles drawn in the last round-end frame: %d)\n", spritesDrawn);
+  std::fflush(stdout);
+  p_end_program(g_exit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) g_profile = g_profile || std::strcmp(argv[i], "--profile") == 0;
+  return p_host_run(program);
+}
