@@ -99,7 +99,7 @@ struct Pair {
   double gameCpu = 0, referenceCpu = 0;  // program thread, per frame
 };
 
-// frames() frames of the case against as many reference frames, in alternating blocks of 5.
+// blocks x 5 frames of the case against as many reference frames, in alternating blocks of 5.
 // before() runs ahead of each game frame (untimed).
 Pair measure(const reference_textures& t, int blocks, const std::function<void()>& frame,
              const std::function<void()>& before = {}) {
@@ -176,13 +176,65 @@ p_variant* profiledCall(p_variant* result, void* function, int argc, const p_var
   return result;
 }
 const p_gl_backend profiledBackend = {profiledCommand, profiledResolve, profiledCall};
+// What a part of the frame costs: the frame timed with the part left out (its sub-commands or
+// OpenGL functions by name not passed on), beside reference frames.
+struct LeftOut {
+  const char* what;
+  const char* names;  // ",Name,...," as the game spells them; "table" and "cards": the lists
+};
+const LeftOut* g_leftOut = nullptr;
 
-void profile(const char* what, int frames) {
-  g_costs.clear();
+bool leftOut(const std::string& name) {
+  return g_leftOut != nullptr && std::strstr(g_leftOut->names, ("," + name + ",").c_str()) != nullptr;
+}
+p_variant* leavingOutCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
+  const std::string n = name.c_str();
+  if (n == "DrawList" && argc >= 1) {
+    if (leftOut(values[0]->int_value == tableList ? "table" : "cards")) return result;
+  } else if (leftOut(n)) {
+    return result;
+  }
+  return p_gl_real_backend()->command(result, name, argc, values);
+}
+p_variant* leavingOutCall(p_variant* result, void* function, int argc, const p_variant* const* values) {
+  const auto found = g_names.find(function);
+  if (found != g_names.end() && leftOut(found->second)) return result;
+  return p_gl_real_backend()->call(result, function, argc, values);
+}
+const p_gl_backend leavingOutBackend = {leavingOutCommand, profiledResolve, leavingOutCall};
+
+void learnGlNames() {
   // The game's cells of OpenGL functions by name (all of one type, in one struct).
   const GlFunction* cells = reinterpret_cast<const GlFunction*>(&glCallCache);
   for (size_t i = 0; i < sizeof glCallCache / sizeof(GlFunction); ++i)
     if (cells[i].address != nullptr) g_names[cells[i].address] = cells[i].name;
+}
+
+void leaveOut(const char* what, const reference_textures& t) {
+  static const LeftOut parts[] = {
+      {"nothing", ","},
+      {"the table (its list)", ",table,"},
+      {"the card bodies (their lists)", ",cards,"},
+      {"every \"Quad\" (shadows, panels, buttons)", ",Quad,"},
+      {"the texts (\"Print\")", ",Print,"},
+      {"the decorations (\"Drawlist\", glBegin..glEnd)", ",Drawlist,glEnd,"},
+  };
+  learnGlNames();
+  std::printf("Parts of a frame, %s (the frame with the part left out; 60 frames each, in blocks with the reference):\n",
+              what);
+  for (const LeftOut& part : parts) {
+    g_leftOut = &part;
+    const Pair p = measure(t, 12, drawFrame, [] { p_gl_set_backend(&leavingOutBackend); });
+    p_gl_set_backend(nullptr);
+    std::printf("  without %-46s mean %7.3f ms | reference %7.3f ms | ratio %.2f\n", part.what, p.game.mean / 1000,
+                p.reference.mean / 1000, p.game.mean / p.reference.mean);
+  }
+  g_leftOut = nullptr;
+}
+
+void profile(const char* what, int frames) {
+  g_costs.clear();
+  learnGlNames();
   p_gl_set_backend(&profiledBackend);
   for (int i = 0; i < frames; ++i) drawFrame();
   p_gl_set_backend(nullptr);
@@ -243,6 +295,7 @@ void program() {
   gameCall(newGame, 36);
   for (int i = 0; i < 5; ++i) drawFrame();
   if (g_profile) profile("36-card round", 20);
+  if (g_profile) leaveOut("36-card round", textures);
   print("36-card round", measure(textures, 40, drawFrame), 1.5);
 
   // The pick pass of the round, at the middle of the screen (over a card).

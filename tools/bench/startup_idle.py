@@ -12,9 +12,10 @@ the first step of its main loop; it then shows, in this order, the loading scree
 the menu's fade-in (20 frames), one frame of that step, and the fade-out (20 frames): the first
 menu frame is the 41st swap from the end.
 
-Idle: the game with a script that waits, from its first main-loop step on, 1 s to settle, then
-the CPU time of its process over 10 s (per cent of one core) and its peak resident memory
-(VmHWM); the same for the reference program waiting in its message loop.
+Idle: the game with a script that waits; from its first main-loop step on, once it has shown no
+frame for a second (the menu's opening view movement is over), the CPU time of its process over
+10 s (per cent of one core) and its peak resident memory (VmHWM); the same for the reference
+program waiting in its message loop.
 """
 import os
 import re
@@ -28,6 +29,7 @@ import time
 FADE_FRAMES = 20          # frames of one panel transition in smooth mode (the default)
 AFTER_FIRST_MENU = FADE_FRAMES + 1 + FADE_FRAMES
 IDLE_SECONDS = 10.0
+SETTLE = 1.0              # seconds without a frame after which a program counts as idle
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 SWAP = re.compile(r"wglSwapBuffers")
 
@@ -122,23 +124,37 @@ def peak_kib(pid):
 
 
 def idle(program, args, extra_env, ready):
-    """CPU per cent of one core over IDLE_SECONDS after ready() and the settling second; peak KiB."""
-    env = wine_env(False)
+    """After ready() and until the program has shown no frame for SETTLE seconds (its opening
+    animations are over): CPU per cent of one core over IDLE_SECONDS, frames shown in that time,
+    peak KiB."""
+    env = wine_env(True)
     env.update(extra_env)
     p = launch(program, args, env)
-    threading.Thread(target=lambda: p.stderr.read(), daemon=True).start()
+    swaps = []
+
+    def watch():
+        for raw in p.stderr:
+            if SWAP.search(raw.decode("latin-1")):
+                swaps.append(time.monotonic())
+
+    threading.Thread(target=watch, daemon=True).start()
     try:
         deadline = time.monotonic() + 120
         while not ready() and time.monotonic() < deadline and p.poll() is None:
             time.sleep(0.05)
-        time.sleep(1.0)
+        ready_at = time.monotonic()
+        while time.monotonic() < deadline and p.poll() is None and \
+                time.monotonic() - (swaps[-1] if swaps else 0) < SETTLE:
+            time.sleep(0.05)
         pid = descendant_named(p.pid, os.path.basename(program))
         if pid is None or p.poll() is not None:
-            return None, None
+            return None, None, None
+        shown = len(swaps)
+        settled = (swaps[-1] - ready_at) if swaps and swaps[-1] > ready_at else 0.0
         c0, t0 = cpu_seconds(pid), time.monotonic()
         time.sleep(IDLE_SECONDS)
         c1, t1 = cpu_seconds(pid), time.monotonic()
-        return 100.0 * (c1 - c0) / (t1 - t0), peak_kib(pid)
+        return 100.0 * (c1 - c0) / (t1 - t0), (len(swaps) - shown, settled), peak_kib(pid)
     finally:
         if p.poll() is None:
             p.kill()  # our own child, by its handle
@@ -171,7 +187,7 @@ def main():
         print(f"  {'ratio':58s} {g / r:8.2f}    (target at most 2.5; frames shown per game run: "
               f"{', '.join(str(c) for c in sorted(counts))})")
 
-    print(f"Idle ({IDLE_SECONDS:.0f} s, after the first main-loop step and 1 s to settle):")
+    print(f"Idle ({IDLE_SECONDS:.0f} s, from the first second without a frame after the first main-loop step):")
     waiting = script_file("wait 1\nwait 100000\n")
     log = tempfile.NamedTemporaryFile(suffix=".log", delete=False).name
     os.unlink(log)
@@ -183,10 +199,10 @@ def main():
         except OSError:
             return False
 
-    cpu, peak = idle(os.path.join(bin_dir, "zelmora.exe"), [],
+    cpu, frames, peak = idle(os.path.join(bin_dir, "zelmora.exe"), [],
                      {"ZELMORA_MOUSER_SCRIPT": windows_path(waiting), "ZELMORA_MOUSER_LOG": windows_path(log)},
                      game_ready)
-    ref_cpu, ref_peak = idle(os.path.join(bin_dir, "bench_reference_startup.exe"), ["idle", "30"], {},
+    ref_cpu, _, ref_peak = idle(os.path.join(bin_dir, "bench_reference_startup.exe"), ["idle", "30"], {},
                              lambda: True)
     for f in (waiting, log):
         if os.path.exists(f):
@@ -194,7 +210,9 @@ def main():
     if cpu is None:
         print("  no figure: the game did not reach its main loop")
         return
-    print(f"  {'zelmora.exe, idle menu: CPU':58s} {cpu:7.1f} % of one core   (target at most 15 %)")
+    print(f"  {'zelmora.exe, idle menu: CPU':58s} {cpu:7.1f} % of one core   (target at most 15 %; "
+          f"frames shown meanwhile: {frames[0]})")
+    print(f"  {'  last frame of the opening, after the first main-loop step':58s} {frames[1]:7.1f} s")
     print(f"  {'bare reference, waiting in its message loop: CPU':58s} {ref_cpu:7.1f} % of one core")
     print(f"  {'zelmora.exe, peak memory after start (VmHWM)':58s} {peak / 1024:7.1f} MiB")
     print(f"  {'bare reference, peak memory (VmHWM)':58s} {ref_peak / 1024:7.1f} MiB   "
