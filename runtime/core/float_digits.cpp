@@ -116,11 +116,13 @@ void emit(uint64_t q, int32_t places, int32_t fraction, p_fixed_digits* out) {
     out->decpt = -fraction;
     return;
   }
-  char text[24];
-  int len = 0;
-  for (uint64_t v = q; v; v /= 10) text[len++] = static_cast<char>('0' + v % 10);
+  char text[24];  // the digits of q, written from the end
+  char* const end = text + sizeof text;
+  char* first = end;
+  for (uint64_t v = q; v; v /= 10) *--first = static_cast<char>('0' + v % 10);
+  const int len = static_cast<int>(end - first);
   out->digits.reserve(static_cast<size_t>(len + (fraction - places)));
-  for (int i = len - 1; i >= 0; --i) out->digits.push_back(text[i]);
+  out->digits.assign(first, static_cast<size_t>(len));
   out->digits.append(static_cast<size_t>(fraction - places), '0');
   out->decpt = len - places;
 }

@@ -24,17 +24,62 @@ constexpr int32_t kMaxDigits = 40;
 // it counts as 0.
 int32_t non_negative(int32_t n) { return n < 0 ? 0 : n; }
 
-// target := text, blank-filled on the left to width.
-void set_padded(const std::string& text, int32_t width, p_string& target) {
-  const int32_t n = static_cast<int32_t>(text.size());
+// target := the n bytes of text, blank-filled on the left to width. Short results are put
+// together on the stack, so a value's text costs no allocation beyond its own block.
+void set_padded(const char* text, int32_t n, int32_t width, p_string& target) {
   if (n >= width) {
-    target.assign_bytes(text.data(), n);
+    target.assign_bytes(text, n);
     return;
   }
-  std::string filled(static_cast<size_t>(width - n), ' ');
-  filled += text;
+  const size_t blanks = static_cast<size_t>(width - n);
+  char local[64];
+  if (static_cast<size_t>(width) <= sizeof local) {
+    std::memset(local, ' ', blanks);
+    std::memcpy(local + blanks, text, static_cast<size_t>(n));
+    target.assign_bytes(local, width);
+    return;
+  }
+  std::string filled(blanks, ' ');
+  filled.append(text, static_cast<size_t>(n));
   target.assign_bytes(filled.data(), width);
 }
+
+// A text put together byte by byte: on the stack while it is short, in a std::string past that.
+class short_text {
+ public:
+  void push_back(char c) { append(&c, 1); }
+  void append(const char* bytes, size_t n) {
+    if (!spilled_ && used_ + n <= sizeof local_) {
+      std::memcpy(local_ + used_, bytes, n);
+      used_ += n;
+      return;
+    }
+    spill();
+    long_.append(bytes, n);
+  }
+  void append(size_t n, char c) {
+    if (!spilled_ && used_ + n <= sizeof local_) {
+      std::memset(local_ + used_, c, n);
+      used_ += n;
+      return;
+    }
+    spill();
+    long_.append(n, c);
+  }
+  const char* data() const { return spilled_ ? long_.data() : local_; }
+  int32_t size() const { return static_cast<int32_t>(spilled_ ? long_.size() : used_); }
+
+ private:
+  void spill() {
+    if (spilled_) return;
+    long_.assign(local_, used_);
+    spilled_ = true;
+  }
+  char local_[64];
+  size_t used_ = 0;
+  bool spilled_ = false;
+  std::string long_;
+};
 
 // The reference word of p_val's results: the integer minus 1, wrapping in 32 bits on every build.
 intptr_t minus_one(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) - 1u); }
@@ -68,18 +113,17 @@ p_string p_format_double(double x, int32_t decimals_wanted, int32_t width) {
 }
 
 void p_text_of_long(int32_t v, int32_t width, p_string& target) {
-  char digits[12];
-  int n = 0;
+  char text[12];  // a sign and at most 10 digits, written from the end
+  char* const end = text + sizeof text;
+  char* first = end;
   // The magnitude as unsigned, so that -2^31 needs no special case.
   uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
   do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude);
-  std::string text;
-  if (v < 0) text.push_back('-');
-  while (n > 0) text.push_back(digits[--n]);
-  set_padded(text, non_negative(width), target);
+  if (v < 0) *--first = '-';
+  set_padded(first, static_cast<int32_t>(end - first), non_negative(width), target);
 }
 
 void p_text_of_double(double x, int32_t decimals_wanted, int32_t width, p_string& target) {
@@ -111,32 +155,34 @@ void p_text_of_double(double x, int32_t decimals_wanted, int32_t width, p_string
   }
 
   const char point = p_decimal_point();
-  std::string text;
+  short_text text;
   // The sign as the value carries it: also a negative value that is zero to the places shown,
   // and a negative zero.
   if (std::signbit(x)) text.push_back('-');
+  const char* digits = d.digits.data();
+  const size_t count = d.digits.size();
   if (d.decpt > 0) {
     // The integer digits: the digit string, filled with zeros where it is shorter (never read
     // past its end).
     const size_t whole = static_cast<size_t>(d.decpt);
-    if (d.digits.size() >= whole) {
-      text.append(d.digits, 0, whole);
-      if (d.digits.size() > whole) {
+    if (count >= whole) {
+      text.append(digits, whole);
+      if (count > whole) {
         text.push_back(point);
-        text.append(d.digits, whole, std::string::npos);
+        text.append(digits + whole, count - whole);
       }
     } else {
-      text.append(d.digits);
-      text.append(whole - d.digits.size(), '0');
+      text.append(digits, count);
+      text.append(whole - count, '0');
     }
   } else {
     text.push_back('0');
     if (fraction != 0) text.push_back(point);
     const int32_t zeros = -d.decpt < fraction ? -d.decpt : fraction;
     text.append(static_cast<size_t>(zeros), '0');
-    text.append(d.digits);
+    text.append(digits, count);
   }
-  set_padded(text, non_negative(width), target);
+  set_padded(text.data(), text.size(), non_negative(width), target);
 }
 
 // --- text to number -------------------------------------------------------------------------

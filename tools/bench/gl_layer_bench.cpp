@@ -18,13 +18,20 @@ namespace {
 
 int g_exit = 0;
 
-// Microseconds per call of body, over n calls (after a warm-up of n / 10).
+// Microseconds per call of body: the best of 10 runs of n / 10 calls each (after a warm-up of
+// n / 10). On a shared machine a run is often cut by other work; the best run shows the cost.
 template <class F>
 double per_call_us(int n, F body) {
-  for (int i = 0; i < n / 10; ++i) body(i);
-  const double t0 = bench_now_us();
-  for (int i = 0; i < n; ++i) body(i);
-  return (bench_now_us() - t0) / n;
+  const int run = n / 10;
+  for (int i = 0; i < run; ++i) body(i);
+  double best = 0;
+  for (int r = 0; r < 10; ++r) {
+    const double t0 = bench_now_us();
+    for (int i = 0; i < run; ++i) body(r * run + i);
+    const double us = (bench_now_us() - t0) / run;
+    if (r == 0 || us < best) best = us;
+  }
+  return best;
 }
 
 void print_call(const char* what, double us, double direct_us) {
@@ -35,7 +42,7 @@ void print_call(const char* what, double us, double direct_us) {
 void call_costs() {
   constexpr int n = 200000;
   const double r = 0.25, g = 0.5, b = 0.75, a = 1.0;
-  std::printf("One call (mean of %d):\n", n);
+  std::printf("One call (best of 10 runs of %d calls):\n", n / 10);
   const double direct = per_call_us(n, [&](int i) { glColor4f(static_cast<float>(r + i * 1e-9), 0.5f, 0.75f, 1.0f); });
   print_call("glColor4f, direct call", direct, 0);
 
