@@ -40,43 +40,6 @@ namespace {
 
 int g_exit = 0;
 
-// The start-up of the game up to its first frame, without the sounds and the menu.
-void startLikeTheGame() {
-  declareRecords();
-  p_program_handshake();
-  createArrays();
-  struct Dll {
-    const char* file;
-    uintptr_t module;
-  } dlls[] = {{"ProSpeed.dll", 0}, {"mouser.dll", 0}, {"user32.dll", 0}, {"kernel32.dll", 0}};
-  for (Dll& dll : dlls) dll.module = p_load_library(p_string(dll.file));
-  for (const Dll& dll : dlls)
-    for (const zelmora_dlls::dll_binding& row : zelmora_dlls::dll_bindings)
-      if (std::strcmp(row.dll, dll.file) == 0)
-        p_import_function(dll.module, p_string(row.export_name), p_string(row.alias));
-  mouserKeys = callBound("getallkeysaddr");
-  spriteCount = 150;
-  createSpriteArrays();
-  p_area_dim(&specularColor, 16);
-  p_area_dim(&emissionColor, 16);
-  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
-  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
-  setStartValues();
-  readSettings();
-  fillCardCounts();
-  validateSettings();
-  p_set("Decimals", value(2));
-  fillRecords(cards, recordCard);
-  fillRecords(players, recordPlayer);
-  fillRecords(objects, recordObject);
-  p_window_title(p_string("Zelmora"));
-  p_window_style(0x50);
-  p_window_place(0, 0, p_screen_width(), p_screen_height());
-  p_cls_color(0);
-  gameCall(initScene);
-  if (p_gl_window == nullptr) initDrawingState();
-}
-
 // The reference frame leaves the drawing state of the game as it found it.
 void referenceFrame(const reference_textures& t) {
   const p_gl_state_record kept = p_gl_state;
@@ -149,12 +112,13 @@ struct CallCost {
 };
 std::map<std::string, CallCost> g_costs;
 std::map<void*, std::string> g_names;
+bool g_finish = true;  // glFinish around each profiled call
 
 p_variant* profiledCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
-  glFinish();
+  if (g_finish) glFinish();
   const double t0 = bench_now_us();
   p_gl_real_backend()->command(result, name, argc, values);
-  glFinish();
+  if (g_finish) glFinish();
   CallCost& c = g_costs[name.c_str()];
   ++c.calls;
   c.us += bench_now_us() - t0;
@@ -166,10 +130,10 @@ void* profiledResolve(const char* name) {
   return address;
 }
 p_variant* profiledCall(p_variant* result, void* function, int argc, const p_variant* const* values) {
-  glFinish();
+  if (g_finish) glFinish();
   const double t0 = bench_now_us();
   p_gl_real_backend()->call(result, function, argc, values);
-  glFinish();
+  if (g_finish) glFinish();
   CallCost& c = g_costs[g_names.count(function) ? g_names[function] : std::string("(by address)")];
   ++c.calls;
   c.us += bench_now_us() - t0;
@@ -232,20 +196,30 @@ void leaveOut(const char* what, const reference_textures& t) {
   g_leftOut = nullptr;
 }
 
+// The profiled calls, most costly first, per unit (a frame); total_us > 0 adds what the calls
+// left over of that total.
+void printCosts(int units, double total_us) {
+  std::vector<std::pair<std::string, CallCost>> rows(g_costs.begin(), g_costs.end());
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.us > b.second.us; });
+  double sum = 0;
+  for (const auto& r : rows) sum += r.second.us;
+  const double whole = total_us > 0 ? total_us : sum;
+  for (const auto& r : rows)
+    std::printf("  %-24s %8.1f calls  %8.3f ms  %5.1f %%\n", r.first.c_str(), static_cast<double>(r.second.calls) / units,
+                r.second.us / units / 1000, 100 * r.second.us / whole);
+  if (total_us > 0)
+    std::printf("  %-24s %8s        %8.3f ms  %5.1f %%\n", "(everything else)", "", (total_us - sum) / units / 1000,
+                100 * (total_us - sum) / whole);
+}
+
 void profile(const char* what, int frames) {
   g_costs.clear();
   learnGlNames();
   p_gl_set_backend(&profiledBackend);
   for (int i = 0; i < frames; ++i) drawFrame();
   p_gl_set_backend(nullptr);
-  std::vector<std::pair<std::string, CallCost>> rows(g_costs.begin(), g_costs.end());
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.us > b.second.us; });
-  double total = 0;
-  for (const auto& r : rows) total += r.second.us;
   std::printf("Profile of a frame, %s (%d frames; each call with glFinish before and after):\n", what, frames);
-  for (const auto& r : rows)
-    std::printf("  %-24s %8.1f calls  %8.3f ms  %5.1f %%\n", r.first.c_str(), static_cast<double>(r.second.calls) / frames,
-                r.second.us / frames / 1000, 100 * r.second.us / total);
+  printCosts(frames, 0);
 }
 
 // Every pair taken: the cards on their players' stacks, face down, in turn order.
@@ -274,6 +248,54 @@ void endRound() {
 }
 
 bool g_profile = false;
+double g_initSceneUs = 0;
+
+// The start-up of the game up to its first frame, without the sounds and the menu.
+void startLikeTheGame() {
+  declareRecords();
+  p_program_handshake();
+  createArrays();
+  struct Dll {
+    const char* file;
+    uintptr_t module;
+  } dlls[] = {{"ProSpeed.dll", 0}, {"mouser.dll", 0}, {"user32.dll", 0}, {"kernel32.dll", 0}};
+  for (Dll& dll : dlls) dll.module = p_load_library(p_string(dll.file));
+  for (const Dll& dll : dlls)
+    for (const zelmora_dlls::dll_binding& row : zelmora_dlls::dll_bindings)
+      if (std::strcmp(row.dll, dll.file) == 0)
+        p_import_function(dll.module, p_string(row.export_name), p_string(row.alias));
+  mouserKeys = callBound("getallkeysaddr");
+  spriteCount = 150;
+  createSpriteArrays();
+  p_area_dim(&specularColor, 16);
+  p_area_dim(&emissionColor, 16);
+  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
+  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
+  setStartValues();
+  readSettings();
+  fillCardCounts();
+  validateSettings();
+  p_set("Decimals", value(2));
+  fillRecords(cards, recordCard);
+  fillRecords(players, recordPlayer);
+  fillRecords(objects, recordObject);
+  p_window_title(p_string("Zelmora"));
+  p_window_style(0x50);
+  p_window_place(0, 0, p_screen_width(), p_screen_height());
+  p_cls_color(0);
+  const double t0 = bench_now_us();
+  if (g_profile) {
+    g_finish = false;
+    g_costs.clear();
+    p_gl_set_backend(&profiledBackend);
+  }
+  gameCall(initScene);
+  p_gl_set_backend(nullptr);
+  g_finish = true;
+  g_initSceneUs = bench_now_us() - t0;
+  if (p_gl_window == nullptr) initDrawingState();
+}
+
 
 void program() {
   startLikeTheGame();
@@ -281,6 +303,12 @@ void program() {
   GetClientRect(p_main_window_handle(), &client);
   const reference_textures textures = make_reference_textures();
   frameSkip = 1;
+  std::printf("Scene initialisation (initScene: fonts, meshes, textures, each with its loading frame): %.0f ms\n",
+              g_initSceneUs / 1000);
+  if (g_profile) {
+    std::printf("Profile of the scene initialisation (calls as they come, no glFinish):\n");
+    printCosts(1, g_initSceneUs);
+  }
 
   std::printf("Frames (draw + show, %ldx%ld, game state set by the harness, in alternating blocks of 5 with the "
               "reference scene):\n",
