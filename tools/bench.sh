@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Prints the benchmark figures of this machine in one run (no test, nothing asserted): builds the
-# 64-bit programs and runs the benchmarks of tools/bench under Wine on a private Xvfb server
+# Prints the benchmark figures of this machine in one run (no test, nothing asserted): sets up the
+# machine, builds the 64-bit programs and runs the benchmarks of tools/bench under Wine on a private Xvfb server
 # (1280x720, 24-bit) of their own, each beside its reference measured in the same run.
 #   tools/bench.sh                    every benchmark
 #   tools/bench.sh startup            start-up, idle CPU and peak memory of zelmora.exe
@@ -13,6 +13,7 @@ cd "$root"
 which=${1:-all}
 shift || true
 
+bash tools/setup.sh >/dev/null
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target zelmora zelmora_mouser zelmora_prospeed bench_gl_layer bench_frames \
   bench_reference_startup >/dev/null
