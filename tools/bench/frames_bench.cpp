@@ -140,6 +140,7 @@ p_variant* profiledCall(p_variant* result, void* function, int argc, const p_var
   return result;
 }
 const p_gl_backend profiledBackend = {profiledCommand, profiledResolve, profiledCall};
+
 // What a part of the frame costs: the frame timed with the part left out (its sub-commands or
 // OpenGL functions by name not passed on), beside reference frames.
 struct LeftOut {
@@ -181,7 +182,7 @@ void leaveOut(const char* what, const reference_textures& t) {
       {"the card bodies (their lists)", ",cards,"},
       {"every \"Quad\" (shadows, panels, buttons)", ",Quad,"},
       {"the texts (\"Print\")", ",Print,"},
-      {"the decorations (\"Drawlist\", glBegin..glEnd)", ",Drawlist,glEnd,"},
+      {"the decorations (meshes and the textured box)", ",Drawlist,glBegin,glEnd,glNormal3f,glTexCoord2f,glVertex3f,"},
   };
   learnGlNames();
   std::printf("Parts of a frame, %s (the frame with the part left out; 60 frames each, in blocks with the reference):\n",
