@@ -315,8 +315,19 @@ void program() {
               "reference scene):\n",
               client.right, client.bottom);
 
-  gameCall(setupMenu);
-  for (int i = 0; i < 5; ++i) drawFrame();
+  {
+    // What the start-up does between its last loading frame and the first menu frame.
+    const double t0 = bench_now_us();
+    gameCall(setupMenu);
+    const double t1 = bench_now_us();
+    drawFrame();
+    const double t2 = bench_now_us();
+    drawFrame();
+    const double t3 = bench_now_us();
+    std::printf("First menu frame: setupMenu %.1f ms, first frame %.1f ms (the next one %.1f ms)\n", (t1 - t0) / 1000,
+                (t2 - t1) / 1000, (t3 - t2) / 1000);
+  }
+  for (int i = 0; i < 3; ++i) drawFrame();
   if (g_profile) profile("menu", 20);
   print("menu", measure(textures, 40, drawFrame), 0);
 
