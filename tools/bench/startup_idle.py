@@ -124,8 +124,8 @@ def peak_kib(pid):
 
 
 def idle(program, args, extra_env, ready):
-    """After ready() and until the program has shown no frame for SETTLE seconds (its opening
-    animations are over): CPU per cent of one core over IDLE_SECONDS, frames shown in that time,
+    """After ready(), once the program has shown a frame and then none for SETTLE seconds (its
+    opening animations are over): CPU per cent of one core over IDLE_SECONDS, frames shown in that time,
     peak KiB."""
     env = wine_env(True)
     env.update(extra_env)
@@ -144,7 +144,7 @@ def idle(program, args, extra_env, ready):
             time.sleep(0.05)
         ready_at = time.monotonic()
         while time.monotonic() < deadline and p.poll() is None and \
-                time.monotonic() - (swaps[-1] if swaps else 0) < SETTLE:
+                (not swaps or time.monotonic() - swaps[-1] < SETTLE):
             time.sleep(0.05)
         pid = descendant_named(p.pid, os.path.basename(program))
         if pid is None or p.poll() is not None:
@@ -213,8 +213,11 @@ def main():
     print(f"  {'zelmora.exe, idle menu: CPU':58s} {cpu:7.1f} % of one core   (target at most 15 %; "
           f"frames shown meanwhile: {frames[0]})")
     print(f"  {'  last frame of the opening, after the first main-loop step':58s} {frames[1]:7.1f} s")
-    print(f"  {'bare reference, waiting in its message loop: CPU':58s} {ref_cpu:7.1f} % of one core")
     print(f"  {'zelmora.exe, peak memory after start (VmHWM)':58s} {peak / 1024:7.1f} MiB")
+    if ref_cpu is None:
+        print("  no reference figures: the reference program ended early")
+        return
+    print(f"  {'bare reference, waiting in its message loop: CPU':58s} {ref_cpu:7.1f} % of one core")
     print(f"  {'bare reference, peak memory (VmHWM)':58s} {ref_peak / 1024:7.1f} MiB   "
           f"(ratio {peak / ref_peak:.2f})")
 
