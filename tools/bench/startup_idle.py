@@ -29,6 +29,7 @@ import time
 FADE_FRAMES = 20          # frames of one panel transition in smooth mode (the default)
 AFTER_FIRST_MENU = FADE_FRAMES + 1 + FADE_FRAMES
 IDLE_SECONDS = 10.0
+PAUSE = 2.0               # seconds between two starts
 SETTLE = 1.0              # seconds without a frame after which a program counts as idle
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 SWAP = re.compile(r"wglSwapBuffers")
@@ -168,7 +169,10 @@ def main():
     reference_startup()  # one run first, so both find the prefix and the files warm
     game_startup(escape)
     for _ in range(runs):
+        # Each start on a calm machine: the last program's window takes a moment to go away.
+        time.sleep(PAUSE)
         r = reference_startup()
+        time.sleep(PAUSE)
         g, n = game_startup(escape)
         counts.add(n)
         if r is not None:
