@@ -9,9 +9,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -364,12 +364,7 @@ void program() {
     spriteNext = 0;
     spriteWaves = 1;
   }
-  int particleFrames = 0;
-  print("round end with particles", measure(textures, 40, [&] {
-          drawFrame();
-          ++particleFrames;
-        }),
-        0);
+  print("round end with particles", measure(textures, 40, drawFrame), 0);
   std::printf("  (particles drawn in the last round-end frame: %d)\n", spritesDrawn);
   std::fflush(stdout);
   p_end_program(g_exit);
