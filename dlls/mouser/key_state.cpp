@@ -82,8 +82,17 @@ void key_state::press(int vk) {
   lock_guard guard(&lock_);
   key_flags& f = flags_[vk];
   if (!f.down || f.pending) queue_debug("down", vk);
+  if (f.pending && f.seen) {
+    // The game has seen the previous press but not yet its up: it gets that up in its next
+    // step and this press in the step after, two presses rather than one long one.
+    f.down = true;
+    f.again = true;
+    return;
+  }
   f.down = true;
   f.pending = false;
+  f.again = false;
+  f.show = false;
   if (cells_->keys[vk] == 0) {
     f.seen = false;
     f.reported = false;
@@ -98,6 +107,7 @@ void key_state::release(int vk) {
   if (!f.down) return;
   f.down = false;
   queue_debug("up", vk);
+  if (f.again || f.show) return;  // the step that shows the waiting press also latches its up
   if (f.seen) {
     write_key(vk, 0);
   } else {
@@ -114,6 +124,8 @@ void key_state::set_direct(int vk, bool down) {
   if (down && !f.down) f.reported = false;
   f.down = down;
   f.pending = false;
+  f.again = false;
+  f.show = false;
   f.seen = down;
   write_key(vk, down ? 1 : 0);
 }
@@ -126,6 +138,19 @@ void key_state::step() {
     if (f.pending && f.seen) {
       f.pending = false;
       write_key(vk, 0);
+      if (f.again) {  // a press came meanwhile: the next step shows it
+        f.again = false;
+        f.show = true;
+        f.up_tick = GetTickCount();
+      }
+    } else if (f.show) {
+      f.show = false;
+      f.reported = false;
+      write_key(vk, 1);
+      if (!f.down) {
+        f.pending = true;
+        f.up_tick = GetTickCount();
+      }
     }
     if (cells_->keys[vk] != 0) f.seen = true;
   }
@@ -136,9 +161,13 @@ void key_state::expire(DWORD now) {
   lock_guard guard(&lock_);
   for (int vk = 1; vk < 256; ++vk) {
     key_flags& f = flags_[vk];
-    if (f.pending && now - f.up_tick > kLatchMs) {
+    if ((f.pending || f.show) && now - f.up_tick > kLatchMs) {
+      // The game stopped stepping: what it has not seen is dropped; a key still held stays down.
       f.pending = false;
-      write_key(vk, 0);
+      f.again = false;
+      f.show = false;
+      if (f.down) f.seen = false;
+      write_key(vk, f.down ? 1 : 0);
     }
   }
 }
@@ -147,7 +176,7 @@ bool key_state::has_pending() {
   if (cells_ == nullptr) return false;
   lock_guard guard(&lock_);
   for (const key_flags& f : flags_) {
-    if (f.pending) return true;
+    if (f.pending || f.show) return true;
   }
   return false;
 }

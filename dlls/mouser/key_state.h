@@ -33,7 +33,9 @@ class key_state {
   mouser_cells* cells() { return cells_; }
 
   // Hardware input: a key or button went down / up. An up that comes before the game has
-  // seen the down (no step since) keeps the entry 1 until the next step, at most kLatchMs.
+  // seen the down (no step since) keeps the entry 1 until the next step, at most kLatchMs. A
+  // down that comes after the game saw the previous down but before it saw that up shows as
+  // an up for one step and then as a down (every press reaches the game as one press).
   void press(int vk);
   void release(int vk);
   // Scripted input: the entry becomes exactly this, at once.
@@ -62,7 +64,10 @@ class key_state {
   // Hands queued lines to the list box; call on the thread that owns it.
   void flush_debug();
 
-  static constexpr DWORD kLatchMs = 100;
+  // Long enough for a main-loop iteration that draws a full-screen frame in software on a busy
+  // machine (a few hundred ms); a game that stops stepping (its window not in front) loses
+  // what it has not seen after this.
+  static constexpr DWORD kLatchMs = 1000;
 
  private:
   struct key_flags {
@@ -70,6 +75,8 @@ class key_state {
     bool seen = false;      // a step happened while the entry was 1
     bool pending = false;   // up arrived, entry still 1 until seen
     bool reported = false;  // key_once reported this press
+    bool again = false;     // pressed again while the seen press still waited for its up step
+    bool show = false;      // the next step shows the press that came "again"
     DWORD up_tick = 0;
   };
   void write_key(int vk, int32_t value);

@@ -102,6 +102,53 @@ TEST_F(HardwareMouser, ShortPressStaysVisibleForOneStep) {
   EXPECT_EQ(0, keys_[VK_RETURN]);
 }
 
+// Pumps this thread's messages for about `ms` milliseconds (the hooks run meanwhile).
+void pump(int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  }
+}
+
+TEST_F(HardwareMouser, ShortPressWaitsForASlowStep) {
+  // A loop iteration that draws a frame in software on a busy machine takes a few hundred ms.
+  send_key('Q', true);
+  send_key('Q', false);
+  ASSERT_TRUE(wait_until([&] { return keys_['Q'] > 0; }));
+  pump(400);
+  EXPECT_EQ(1, keys_['Q']);
+  dll_->call("GetWheel");
+  EXPECT_EQ(1, keys_['Q']);
+  dll_->call("GetWheel");
+  EXPECT_EQ(0, keys_['Q']);
+}
+
+TEST_F(HardwareMouser, ShortPressEndsWhenTheGameStopsStepping) {
+  send_key('Q', true);
+  send_key('Q', false);
+  ASSERT_TRUE(wait_until([&] { return keys_['Q'] > 0; }));
+  pump(1300);  // longer than the latch: a game whose window is not in front does not step
+  EXPECT_EQ(0, keys_['Q']);
+}
+
+TEST_F(HardwareMouser, SecondPressBeforeTheFirstUpWasShownIsASecondPress) {
+  send_key('W', true);
+  send_key('W', false);
+  ASSERT_TRUE(wait_until([&] { return keys_['W'] > 0; }));
+  dll_->call("GetWheel");  // the step in which the game reads the first press
+  EXPECT_EQ(1, keys_['W']);
+  send_key('W', true);  // the second click comes before the game's next step
+  send_key('W', false);
+  pump(200);
+  const int32_t steps[] = {0, 1, 0};  // the first press's up, the second press, its up
+  for (int32_t expected : steps) {
+    dll_->call("GetWheel");
+    EXPECT_EQ(expected, keys_['W']);
+  }
+}
+
 TEST_F(HardwareMouser, EitherShiftKeySetsTheSharedShiftEntry) {
   send_key(VK_LSHIFT, true);
   ASSERT_TRUE(wait_until([&] { return keys_[VK_SHIFT] > 0; }));

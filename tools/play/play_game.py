@@ -113,18 +113,20 @@ class Player:
             time.sleep(every)
         raise PlayFailure("%s: not seen within %d s" % (what, timeout))
 
-    def wait_still(self, box, what, timeout=120):
-        """Waits until the picture inside `box` (left, top, right, bottom) stays the same over
-        three screenshots: what moved has come to rest."""
-        last, same = None, 0
+    def wait_still(self, box, what, timeout=120, still_for=2.0):
+        """Waits until the picture inside `box` (left, top, right, bottom) has stayed the same
+        for `still_for` seconds: what moved has come to rest. (A busy machine draws seldom,
+        so a short stillness proves little.)"""
+        last, since = None, None
         end = time.monotonic() + timeout
         while time.monotonic() < end:
+            now = time.monotonic()
             crop = self.s.screenshot().crop(box).tobytes()
-            same = same + 1 if crop == last else 0
-            if same >= 2:
+            if crop != last:
+                last, since = crop, now
+            elif now - since >= still_for:
                 return
-            last = crop
-            time.sleep(0.3)
+            time.sleep(0.25)
         raise PlayFailure("%s never came to rest within %d s" % (what, timeout))
 
     def menu_cards_box(self):
@@ -174,11 +176,16 @@ class Player:
         self.wait_still(self.menu_cards_box(), "the menu cards")
         self.say("menu shown")
 
-    def menu_click(self, which, expect=("click.wav",), timeout=30):
-        self.s.click(*self.screen.menu_card_centre(which))
-        for name in expect:
-            if not self.hear([name], timeout):
-                raise PlayFailure("menu card '%s' clicked: no '%s' heard" % (which, name))
+    def menu_click(self, which, timeout=10, tries=3):
+        """A click on a menu card, answered by "click". A click that lands while the card still
+        moves is lost: after a long silence it is tried again (a late answer would show as a
+        wrong setting in the registry at the end)."""
+        for attempt in range(tries):
+            self.s.click(*self.screen.menu_card_centre(which))
+            if self.hear(["click.wav"], timeout):
+                return
+            self.say("menu card '%s': no 'click' within %d s, clicking again" % (which, timeout))
+        raise PlayFailure("menu card '%s' clicked %d times: no 'click' heard" % (which, tries))
 
     def set_up(self):
         for _ in range(self.players - 1 + 4 * self.player_laps):
@@ -210,6 +217,20 @@ class Player:
                 return
             time.sleep(0.3)
         raise PlayFailure("music off: the icon did not dim (%.0f -> %s)" % (before, [round(a) for a in after[-3:]]))
+
+    def toggle_sound_and_settings(self):
+        """The sound icon switches the effects off without a sound and on again with "click";
+        the settings icon answers "click" and does nothing else."""
+        self.s.click(*self.screen.button_centre("sound"))
+        self.expect_silence(3.0, "the sound icon switching the effects off")
+        self.s.click(*self.screen.button_centre("sound"))
+        if not self.hear(["click.wav"], 30):
+            raise PlayFailure("sound icon clicked to switch the effects on: no 'click'")
+        self.s.click(*self.screen.button_centre("settings"))
+        if not self.hear(["click.wav"], 30):
+            raise PlayFailure("settings icon clicked: no 'click'")
+        self.expect_silence(1.0, "after the settings icon")
+        self.say("sound off (silent) and on ('click'), settings ('click')")
 
     def start_round_by_key(self):
         """Enter in the menu starts a round at once (no effect is played)."""
@@ -346,11 +367,14 @@ class Player:
         raise PlayFailure("the replay button dealt no new round")
 
     def back_to_menu(self, button="menu"):
-        """The round end's menu button, or the corner button during a round: back to the
-        menu, whose start card turns ("cover")."""
-        x, y = self.screen.button_centre(button)
+        """The round end's menu button, the corner button during a round, or Escape: back to
+        the menu, whose start card turns ("cover")."""
+        x, y = self.screen.button_centre(button) if button != "escape" else (0, 0)
         for attempt in range(10):
-            self.s.click(x, y)
+            if button == "escape":
+                self.s.key("Escape")
+            else:
+                self.s.click(x, y)
             if self.hear(["cover.wav"], 60):
                 self.wait_still(self.menu_cards_box(), "the menu cards")
                 self.say("back in the menu")
@@ -420,13 +444,16 @@ def main(argv=None):
     ap.add_argument("--players", type=int, default=1, choices=[1, 2, 3, 4])
     ap.add_argument("--cards", type=int, default=4, choices=MENU_CARD_COUNTS)
     ap.add_argument("--rounds", type=int, default=2, help="rounds to play (the second and later ones dealt with replay)")
-    ap.add_argument("--leave", default="menu", choices=["menu", "corner"],
-                    help="menu: leave the last round by the round end's menu button; corner: deal "
-                         "once more with replay and leave that round by the corner button")
+    ap.add_argument("--leave", default="menu", choices=["menu", "corner", "escape"],
+                    help="menu: leave the last round by the round end's menu button; corner or "
+                         "escape: deal once more with replay and leave that round by the corner "
+                         "button or the Escape key")
     ap.add_argument("--start", default="card", choices=["card", "key"],
                     help="start the first round with the start card or with Enter")
     ap.add_argument("--zoom", type=int, default=0, help="wheel notches forward at the start of each round")
     ap.add_argument("--player-laps", type=int, default=0, help="extra full laps of the player card (1,2,3,4,1)")
+    ap.add_argument("--sound-toggle", action="store_true",
+                    help="switch the effects off and on again and click the settings icon")
     ap.add_argument("--music-off", action="store_true", help="switch the music off in the menu")
     ap.add_argument("--source", default=os.path.normpath(os.path.join(here, "..", "..")))
     ap.add_argument("--build", default=None, help="build folder (default SOURCE/build/win64)")
@@ -455,6 +482,8 @@ def main(argv=None):
                 session.wait_window()
                 player.wait_menu()
                 player.set_up()
+                if args.sound_toggle:
+                    player.toggle_sound_and_settings()
                 if args.music_off:
                     player.music_off()
                 if args.start == "key":
@@ -468,9 +497,9 @@ def main(argv=None):
                         opened = 1  # the replay was seen by card 1 being taken again
                     player.play_round(r, opened)
                     player.shot("round%d-end" % r)
-                if args.leave == "corner":
+                if args.leave in ("corner", "escape"):
                     player.replay()
-                    player.back_to_menu("corner")
+                    player.back_to_menu(args.leave)
                 else:
                     player.back_to_menu("menu")
                 code = player.close_game()
