@@ -370,16 +370,23 @@ class Player:
         """The round end's menu button, the corner button during a round, or Escape: back to
         the menu, whose start card turns ("cover")."""
         x, y = self.screen.button_centre(button) if button != "escape" else (0, 0)
-        for attempt in range(10):
+        end = time.monotonic() + 180
+        while time.monotonic() < end:
             if button == "escape":
                 self.s.key("Escape")
             else:
                 self.s.click(x, y)
-            if self.hear(["cover.wav"], 60):
-                self.wait_still(self.menu_cards_box(), "the menu cards")
-                self.say("back in the menu")
-                return
-        raise PlayFailure("the round end's menu button did not lead to the menu")
+            # The cards of the last pair lie over the round end's buttons until they have flown
+            # to the stack, and take the click. Try again only while the round still shows: the
+            # same click in the menu would end the game (corner, Escape).
+            while time.monotonic() < end:
+                if self.hear(["cover.wav"], 3):
+                    self.wait_still(self.menu_cards_box(), "the menu cards")
+                    self.say("back in the menu")
+                    return
+                if self.table_shows(self.s.screenshot()):
+                    break
+        raise PlayFailure("the %s button did not lead to the menu" % button)
 
     def close_game(self, timeout=120):
         x, y = self.screen.button_centre("corner")
@@ -412,7 +419,6 @@ def check_sounds(heard, cards, rounds):
     for i, s in enumerate(seq):
         if s == "stack.wav" and (i == 0 or seq[i - 1] != "cover.wav"):
             problems.append("a 'stack' at %d does not follow a pick: %s" % (i, seq[max(0, i - 3):i + 1]))
-    # No two "stack" without two picks between them.
     return problems
 
 
