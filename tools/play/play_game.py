@@ -304,6 +304,7 @@ class Player:
         """Takes every pair by trial. `opened`: a card already picked as the round's first."""
         n = self.cards
         taken, tried = set(), set()
+        won = {p: 0 for p in range(1, self.players + 1)}
         pairs = mismatches = 0
         after_mismatch = False
         current = self.first_turn(n if opened != n else 1)
@@ -330,6 +331,7 @@ class Player:
             if self.settle_pair(a, b):
                 taken |= {a, b}
                 pairs += 1
+                won[current] += 1
                 after_mismatch = False
                 self.say("  cards %d+%d: pair (%d/%d)" % (a, b, pairs, n // 2))
                 if rest:  # the same player goes on
@@ -344,8 +346,28 @@ class Player:
                 if rest:
                     self.wait_turn(current, rest[0])
                 self.say("  cards %d+%d: mismatch, turn to player %d" % (a, b, current))
-        self.rounds.append({"pairs": pairs, "mismatches": mismatches})
-        self.say("round %d over: %d pairs, %d mismatches" % (number, pairs, mismatches))
+        self.rounds.append({"pairs": pairs, "mismatches": mismatches, "won": won})
+        self.say("round %d over: %d pairs, %d mismatches, pairs by player %s" % (number, pairs, mismatches, won))
+        self.check_winners(won)
+
+    def check_winners(self, won, timeout=30):
+        """The round end shows the panels of the players with the most pairs, in player order:
+        their colours must be those of the players who took the most pairs here."""
+        best = max(won.values())
+        leaders = [p for p in sorted(won) if won[p] == best]
+        want = [BACK_COLOURS[p] for p in leaders]
+        seen = []
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            image = self.s.screenshot()
+            seen = [colour_name(patch_mean(image, self.screen.winner_panel_point(len(leaders), k), 2))
+                    for k in range(len(leaders))]
+            if seen == want:
+                self.say("winners shown: player(s) %s" % leaders)
+                return
+            time.sleep(0.4)  # falling particles may cover a panel for a moment
+        self.problems.append("round end: winner panels should show %s (players %s), seen %s"
+                             % (want, leaders, seen))
 
     # -- the round end --
 

@@ -219,6 +219,12 @@ class Screen:
         tx, ty = self.card_home(cards, number)
         return self._card_point(self._round_card_space(), self.card_scale(cards), tx, ty, 3.6, 0.0)
 
+    def winner_panel_point(self, leaders, k):
+        """A pixel on the coloured ring of the k-th (0-based) of `leaders` winner panels that a
+        finished round shows in a row across the middle of the screen."""
+        x = -(leaders - 1) * 0.15 + 0.3 * k
+        return self.overlay_point(x + 0.075, -0.02)
+
     def table_points(self):
         """Pixels where a round shows the bare table in any layout (left of the card grid,
         right of the player panels; and under the grid)."""
