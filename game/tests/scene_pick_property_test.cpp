@@ -1,10 +1,11 @@
-// Picking as a property, on the real host in a 4:3 window: for the menu, a round of 36 cards and a
-// finished round (each also with a card or a button hovered), a grid of window points is picked
-// with the real pick pass, and wherever it names a card or a button, the frame drawn from the
-// same state shows that thing there: the thing is painted in a colour no other texture has (a
-// card through a body built with that colour on every side, a button through its texture) and
-// the pixels around the pick point are read back at "Show". Every card, icon and credits line
-// answers its own name at its centre, and a table without cards answers -1.
+// Picking as a property, on the real host (a 4:3 window unless --window says otherwise): for the
+// menu, a round of 36 cards and a finished round (each also with a card or a button hovered), a
+// grid of window points is picked with the real pick pass, and wherever it names a card or a
+// button, the frame drawn from the same state shows that thing there: the thing is painted in a
+// colour no other texture has (a card through a body built with that colour on every side, a
+// button through its texture) and the pixels around the pick point are read back at "Show"; where
+// the frame shows the thing, the pass names it. Every card, icon and credits line answers its own
+// name at its centre, and a table without cards answers -1 but for its buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,4 +422,9 @@ TEST_F(PickProperty, ATableWithoutCardsAnswersNothingButItsButtons) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return probe::runOnHost(argc, argv, 800, 600); }
+// --window=WxH picks another client size (800 x 600 without it).
+int main(int argc, char** argv) {
+  int width = 800, height = 600;
+  for (int i = 1; i < argc; ++i) std::sscanf(argv[i], "--window=%dx%d", &width, &height);
+  return probe::runOnHost(argc, argv, width, height);
+}
