@@ -5,6 +5,7 @@
 // and the matrix and attribute stacks as drawScene and drawPickScene found them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,19 +79,20 @@ TEST_F(FrameProbe, TheMenuLiesOnDarkGreenWithTheOrnamentUprightBottomRightAndTur
   // Where nothing else is drawn: the green quad, unlit.
   probe::expectColour(frame, at(screenRight - 0.03, 0.15), menuGreen);
   probe::expectColour(frame, at(screenLeft + 0.03, -0.15), menuGreen);
-  // 0.6 x 0.6 squares 0.25 in from the corners; the upper one turned by 180 degrees.
-  const double d = 0.15;
+  // 0.6 x 0.6 squares 0.25 in from the corners; the upper one turned by 180 degrees. A point
+  // in each quadrant, clear of the credits below and of the menu cards to the right.
+  const double d = 0.15, in = 0.06;
   const double rx = screenRight - 0.25, ry = screenBottom + 0.25;
   const Rgba* q = colour::ornament;
-  probe::expectColour(frame, at(rx - d, ry - d), q[0]);
-  probe::expectColour(frame, at(rx + d, ry - d), q[1]);
+  probe::expectColour(frame, at(rx - d, ry - in), q[0]);
+  probe::expectColour(frame, at(rx + d, ry - in), q[1]);
   probe::expectColour(frame, at(rx - d, ry + d), q[2]);
   probe::expectColour(frame, at(rx + d, ry + d), q[3]);
   const double lx = screenLeft + 0.25, ly = screenTop - 0.25;
   probe::expectColour(frame, at(lx - d, ly - d), q[3]);
-  probe::expectColour(frame, at(lx + d, ly - d), q[2]);
+  probe::expectColour(frame, at(lx + in, ly - d), q[2]);
   probe::expectColour(frame, at(lx - d, ly + d), q[1]);
-  probe::expectColour(frame, at(lx + d, ly + d), q[0]);
+  probe::expectColour(frame, at(lx + in, ly + d), q[0]);
   // Just outside the lower ornament: green again.
   probe::expectColour(frame, at(rx - 0.32, ry), menuGreen);
 }
@@ -142,7 +144,7 @@ TEST_F(FrameProbe, ARoundShowsTheTablePanelsCountsAndACrownOnEveryLeader) {
   roundOfThree();
   const Snapshot frame = scenes::drawFrame();
   // The table where no card or decoration lies: the pattern under the half transparent light.
-  probe::expectColour(frame, scenes::tableToWindow(0.6, -0.4),
+  probe::expectColour(frame, scenes::tableToWindow(0.34 * aspectRatio, -0.4),
                       scenes::blend(colour::radial, 128 / 255.0, colour::pattern));
   for (int32_t i = 1; i <= 3; ++i) {
     SCOPED_TRACE(testing::Message() << "player " << i);
@@ -328,4 +330,9 @@ TEST_F(FrameProbe, DrawPickSceneLeavesTheStacksAsItFoundThem) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return probe::runOnHost(argc, argv); }
+// --window=WxH picks another client size (640 x 360 without it).
+int main(int argc, char** argv) {
+  int width = 640, height = 360;
+  for (int i = 1; i < argc; ++i) std::sscanf(argv[i], "--window=%dx%d", &width, &height);
+  return probe::runOnHost(argc, argv, width, height);
+}

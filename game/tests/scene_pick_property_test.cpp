@@ -407,6 +407,58 @@ TEST_F(PickProperty, InAFinishedRoundWhatIsPickedIsWhatIsDrawn) {
   }
 }
 
+TEST_F(PickProperty, WhileCardsTurnAndFlyWhatIsPickedIsWhatIsDrawn) {
+  // Two cards half way up, a pair half way to player 1's stack over two pairs already there,
+  // posed as the card movements pose them at that progress.
+  constexpr double pi = 3.141592;
+  scenes::dealRound(36, 2);
+  scenes::stopParticles();
+  for (int32_t n : {3, 8}) {
+    Card& card = cardAt(n);
+    card.moveState = 1;
+    card.moveProgress = 0.4;
+    card.pickOrder = static_cast<uint16_t>(n == 3 ? 1 : 2);
+    card.angleY = 180.0 * 0.4;
+    card.z = 20.0 * std::fabs(std::sin(0.4 * pi));
+  }
+  Player& player = playerAt(1);
+  player.pairs = 3;
+  player.stackHeight = 6;
+  int32_t stacked = 0;
+  for (int32_t n = 10; n <= 36 && stacked < 4; ++n) {  // two pairs on the stack
+    Card& card = cardAt(n);
+    card.taken = 1;
+    card.owner = 1;
+    card.pickOrder = static_cast<uint16_t>(1 + stacked % 2);
+    card.x = player.stackX / cardScale;
+    card.y = player.stackY / cardScale;
+    card.z = stacked * 0.5;
+    ++stacked;
+  }
+  for (int32_t n : {20, 21}) {  // the third pair in flight
+    Card& card = cardAt(n);
+    const double p = 0.5;
+    card.taken = 1;
+    card.owner = 1;
+    card.moveState = 2;
+    card.pickOrder = static_cast<uint16_t>(n - 19);
+    card.angleY = 180.0 - 180.0 * p;
+    card.z = std::fabs(std::sin(pi * p) * 20.0) + (card.pickOrder + player.stackHeight - 3.0) * 0.5;
+    card.x = (player.stackX / cardScale - card.homeX) * p + card.homeX;
+    card.y = (player.stackY / cardScale - card.homeY) * p + card.homeY;
+  }
+  takenCards = 6;
+  for (int32_t hover : {0, 30}) {
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    marked.clear();
+    hoverName = hover;
+    const GridResult grid = walkGrid({pick::close}, {});
+    for (int32_t n : {3, 8, 20, 21}) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+    cardsAnswerAtTheirCentres(200);
+    if (hover != 0) silhouetteMatches(hover);
+  }
+}
+
 TEST_F(PickProperty, ATableWithoutCardsAnswersNothingButItsButtons) {
   // No card on the table: every card of it is taken (0 of 0), so the round-end buttons show.
   scenes::dealRound(0, 2);
