@@ -192,7 +192,6 @@ def winners_row(screen):
         white_centre(screen, "menu"),
         share_probe(screen, "new-deal button drawn", lambda s: float(is_white(s.button_box(screen, "replay")).mean()),
                     low=0.06),
-        white_centre(screen, "corner"),
     ]
 
 
@@ -212,12 +211,14 @@ PROBES = MENU_PROBES + [
     kind_probe("round", "card 1 lies face up: no blue back", lambda s: card_back_point(s, 1), is_blue, False),
     white_centre("round", "corner"),
     # The round's end while the particles fall: the winner's panel and crown in the middle,
-    # the menu and new-deal buttons (all drawn over the particles), the particles, the close button.
+    # the menu and new-deal buttons (all drawn over the particles), the particles. (The corner
+    # close button is drawn before the particles, and one may cover it.)
     *winners_row("end"),
     share_probe("end", "particles falling from the top edge", particle_change("end"), low=0.005),
     # The round's end once they have fallen: the same row and buttons, the crown on player 1's
-    # panel, no particle left.
+    # panel, the close button, no particle left.
     *winners_row("over"),
+    white_centre("over", "corner"),
     share_probe("over", "crown on player 1's panel", lambda s: s.share("over", is_gold, *left_crown_box(s)), low=0.3),
     share_probe("over", "player 1's panel still in the left column",
                 lambda s: s.share("over", is_blue, s.geo.left + 0.04, 0.22, s.geo.left + 0.1, 0.28), low=0.9),
