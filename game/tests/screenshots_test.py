@@ -138,14 +138,6 @@ def left_crown_box(s):  # the crown's band where it overlaps the top of player 1
     return s.geo.left + 0.05, 0.289, s.geo.left + 0.08, 0.299
 
 
-def card_back_point(s, number):
-    """A point of a lying card's plain back field, 0.6 of the way from its centre to its right edge."""
-    centre = s.geo.card_centre(4, number)
-    corners = s.geo.card_corners(4, number)
-    edge = ((corners[1][0] + corners[2][0]) / 2, (corners[1][1] + corners[2][1]) / 2)
-    return centre[0] + 0.6 * (edge[0] - centre[0]), centre[1] + 0.6 * (edge[1] - centre[1])
-
-
 def particle_change(screen):
     """Share of the top band (y 0.4 .. the top edge) that differs strongly from the round:
     the particles falling from the top edge (the rest of the band stands still)."""
@@ -207,8 +199,8 @@ PROBES = MENU_PROBES + [
     share_probe("round", "pair count in white beside the panel",
                 lambda s: s.share("round", is_white, s.geo.left + 0.125, 0.215, s.geo.left + 0.165, 0.27), low=0.05),
     *[kind_probe("round", "card %d lies covered: its back is blue" % n,
-                 (lambda n: lambda s: card_back_point(s, n))(n), is_blue) for n in (2, 3, 4)],
-    kind_probe("round", "card 1 lies face up: no blue back", lambda s: card_back_point(s, 1), is_blue, False),
+                 (lambda n: lambda s: s.geo.card_back_point(4, n))(n), is_blue) for n in (2, 3, 4)],
+    kind_probe("round", "card 1 lies face up: no blue back", lambda s: s.geo.card_back_point(4, 1), is_blue, False),
     white_centre("round", "corner"),
     # The round's end while the particles fall: the winner's panel and crown in the middle,
     # the menu and new-deal buttons (all drawn over the particles), the particles. (The corner
