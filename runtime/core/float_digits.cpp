@@ -172,12 +172,12 @@ p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction) {
   return out;
 }
 
-bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
+bool p_small_fixed_scaled(double x, int32_t fraction, uint64_t* q, int32_t* places) {
   if (fraction < 0 || fraction > 19) return false;
   const binary b = p_split_double(x);
   if (b.m == 0) {
-    out->digits.clear();
-    out->decpt = -fraction;
+    *q = 0;
+    *places = fraction;
     return true;
   }
   // The integer part, exactly; below 10^15 the 40-digit limit cannot bind.
@@ -191,16 +191,22 @@ bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
   if (whole >= 1000000000000000ull) return false;
   int32_t whole_digits = 0;
   for (uint64_t v = whole; v; v /= 10) ++whole_digits;
-  int32_t places = fraction;
-  if (19 - whole_digits < places) places = 19 - whole_digits;
+  *places = fraction;
+  if (19 - whole_digits < *places) *places = 19 - whole_digits;
 
-  uint64_t q;
   if (b.e >= 0) {
-    q = whole * kPow10[places];
+    *q = whole * kPow10[*places];
   } else {
     // m * 10^places < 2^117; divided by 2^-e with the half going to the even neighbour.
-    q = p_wide::shift_right_rounded(p_wide::mul64(b.m, kPow10[places]), -b.e).lo;
+    *q = p_wide::shift_right_rounded(p_wide::mul64(b.m, kPow10[*places]), -b.e).lo;
   }
+  return true;
+}
+
+bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out) {
+  uint64_t q;
+  int32_t places;
+  if (!p_small_fixed_scaled(x, fraction, &q, &places)) return false;
   out->digits.clear();
   emit(q, places, fraction, out);
   return true;

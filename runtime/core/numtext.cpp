@@ -87,6 +87,45 @@ intptr_t minus_one(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t
 // Bytes that count as blanks when p_val trims: everything whose signed value is 32 or less.
 bool trimmed_byte(char c) { return static_cast<signed char>(c) <= 32; }
 
+// The common case (|x| below 10^15, at most 19 places), written straight from the rounded
+// integer: the same text as the general path below, without building a digit string first.
+// There the 40-digit limit cannot bind (at most 15 + 19 digits).
+bool small_fixed_text(double x, int32_t fraction, int32_t width, p_string& target) {
+  uint64_t q;
+  int32_t places;
+  if (!p_small_fixed_scaled(x, fraction, &q, &places)) return false;
+  char digits[20];  // the digits of q, written from the end
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  for (uint64_t v = q; v; v /= 10) *--first = static_cast<char>('0' + v % 10);
+  const int32_t length = static_cast<int32_t>(end - first);
+  const int32_t padding = q == 0 ? 0 : fraction - places;  // zeros after q's digits
+  const int32_t decpt = q == 0 ? -fraction : length - places;
+
+  char text[48];  // sign, at most 15 + 19 digits, the point
+  char* out = text;
+  if (std::signbit(x)) *out++ = '-';
+  const char point = p_decimal_point();
+  // Digit i of the digit string: q's digits, then the padding zeros.
+  auto digit = [&](int32_t i) { return i < length ? first[i] : '0'; };
+  const int32_t count = length + padding;
+  if (decpt > 0) {
+    for (int32_t i = 0; i < decpt; ++i) *out++ = digit(i);
+    if (count > decpt) {
+      *out++ = point;
+      for (int32_t i = decpt; i < count; ++i) *out++ = digit(i);
+    }
+  } else {
+    *out++ = '0';
+    if (fraction != 0) *out++ = point;
+    const int32_t zeros = -decpt < fraction ? -decpt : fraction;
+    for (int32_t i = 0; i < zeros; ++i) *out++ = '0';
+    for (int32_t i = 0; i < count; ++i) *out++ = digit(i);
+  }
+  set_padded(text, static_cast<int32_t>(out - text), non_negative(width), target);
+  return true;
+}
+
 }  // namespace
 
 // --- settings -------------------------------------------------------------------------------
@@ -132,6 +171,7 @@ void p_text_of_double(double x, int32_t decimals_wanted, int32_t width, p_string
     return;
   }
   const int32_t places = non_negative(decimals_wanted);
+  if (small_fixed_text(x, places, width, target)) return;
 
   // Fraction digits: as asked, but at most 40 digits in all. Magnitudes of 10^40 and above
   // therefore show their integer digits only (19 significant ones, then zeros).

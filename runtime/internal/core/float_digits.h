@@ -16,6 +16,10 @@ p_fixed_digits p_exact_fixed_digits(double x, int32_t fraction);
 // The same digits by a short path for the common case (|x| below 10^15, fraction 0 to 19):
 // false when x or fraction lies outside it.
 bool p_small_fixed_digits(double x, int32_t fraction, p_fixed_digits* out);
+// That short path's rounded integer: |x| * 10^places rounded half to even, places being
+// `fraction` or fewer (19 significant digits at most); the digits above are those of q
+// followed by fraction - places zeros (none when q is 0). False outside the short path.
+bool p_small_fixed_scaled(double x, int32_t fraction, uint64_t* q, int32_t* places);
 
 // Number of digits of |x| before the point: k with 10^(k-1) <= |x| < 10^k (x finite, not 0).
 int32_t p_decimal_exponent(double x);
