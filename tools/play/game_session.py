@@ -92,7 +92,8 @@ class GameSession:
             raise SessionError("no game at " + self.exe)
         env = self._env()
         env["ZELMORA_PROSPEED_LOG"] = self.sound_log
-        subprocess.Popen([WINESERVER, "-p10"], env=env, stdin=subprocess.DEVNULL,
+        # The server lingers one second after the game (then writes the registry and ends).
+        subprocess.Popen([WINESERVER, "-p1"], env=env, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
         self._game_out = open(os.path.join(self.work, "game.out"), "wb")
         self.game = subprocess.Popen([WINE, self.exe, *args], cwd=self.source, env=env,
