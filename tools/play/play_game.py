@@ -334,11 +334,8 @@ class Player:
                 won[current] += 1
                 after_mismatch = False
                 self.say("  cards %d+%d: pair (%d/%d)" % (a, b, pairs, n // 2))
-                if rest:  # the same player goes on
-                    seen = self.back_colour(rest[0])
-                    if seen != BACK_COLOURS[current]:
-                        raise PlayFailure("after a pair the backs show %s, expected player %d's %s"
-                                          % (seen, current, BACK_COLOURS[current]))
+                if rest:  # the same player goes on (the pair's flight may pass over the card)
+                    self.wait_turn(current, rest[0], timeout=15)
             else:
                 mismatches += 1
                 after_mismatch = True
