@@ -57,7 +57,7 @@ def patch_mean(image, point, radius=3):
 
 
 class Player:
-    def __init__(self, session, screen, players, cards, say, zoom_notches=0, player_laps=0):
+    def __init__(self, session, screen, players, cards, say, zoom_notches=0, player_laps=0, drag=None):
         self.s, self.screen = session, screen
         self.players, self.cards = players, cards
         self.say = say
@@ -68,6 +68,7 @@ class Player:
         self.problems = []       # faults noticed while playing that do not stop the play
         self.zoom_notches = zoom_notches
         self.player_laps = player_laps
+        self.drag = drag
 
     # -- helpers --
 
@@ -285,6 +286,26 @@ class Player:
         self.wait_still((0, 0, self.screen.width, self.screen.height), "the zoomed view")
         self.say("zoomed in by %d notch(es): camera at %.1f" % (self.zoom_notches, zoom))
 
+    def drag_view(self):
+        """A drag with the right button turns the table by 0.1 degree per pixel across and tilts
+        it by 0.1 degree per pixel down (tilt kept within -70..0), eased; the geometry follows."""
+        dx, dy = self.drag
+        x0, y0 = self.screen.overlay_point(0.0, 0.35)
+        self.s.move(x0, y0)
+        time.sleep(0.4)  # the game takes the drag's start from where the pointer rests
+        self.s._xdotool("mousedown", 3)
+        steps = 10
+        for i in range(1, steps + 1):
+            self.s.move(x0 + dx * i / steps, y0 + dy * i / steps)
+            time.sleep(0.05)
+        time.sleep(0.6)
+        self.s._xdotool("mouseup", 3)
+        tilt, zoom, _ = self.screen.view
+        tilt = min(0.0, max(-70.0, ROUND_TILT + 0.1 * dy))
+        self.screen.view = (tilt, zoom, ROUND_TURN + 0.1 * dx)
+        self.wait_still((0, 0, self.screen.width, self.screen.height), "the turned view")
+        self.say("dragged by %+d,%+d: tilt %.1f, turn %.1f" % (dx, dy, tilt, 0.1 * dx))
+
     def settle_pair(self, a, b, timeout=120):
         """After the second card: "stack" (a pair), or a mismatch that a click on the bare table
         covers with "uncover"."""
@@ -311,6 +332,8 @@ class Player:
         self.say("round %d: player %d opens" % (number, current))
         if self.zoom_notches:
             self.zoom_in()
+        if self.drag:
+            self.drag_view()
         probed = False
         while len(taken) < n:
             open_cards = [c for c in range(1, n + 1) if c not in taken]
@@ -476,6 +499,8 @@ def main(argv=None):
     ap.add_argument("--start", default="card", choices=["card", "key"],
                     help="start the first round with the start card or with Enter")
     ap.add_argument("--zoom", type=int, default=0, help="wheel notches forward at the start of each round")
+    ap.add_argument("--drag", type=int, nargs=2, metavar=("DX", "DY"), default=None,
+                    help="right-button drag by DX, DY pixels at the start of each round")
     ap.add_argument("--player-laps", type=int, default=0, help="extra full laps of the player card (1,2,3,4,1)")
     ap.add_argument("--sound-toggle", action="store_true",
                     help="switch the effects off and on again and click the settings icon")
@@ -499,7 +524,7 @@ def main(argv=None):
     try:
         with session:
             player = Player(session, Screen(width, height), args.players, args.cards, say,
-                            zoom_notches=args.zoom, player_laps=args.player_laps)
+                            zoom_notches=args.zoom, player_laps=args.player_laps, drag=args.drag)
             if args.keep:
                 player.shot_dir = args.keep
             try:
