@@ -34,18 +34,17 @@ void writeValue(const char* name, int32_t value) {
   p_write_profile_string(root(), key(), p_string(name), p_string(std::to_string(value).c_str()));
 }
 
-bool offeredCount(int32_t cards) {
-  for (int32_t i = 1; i <= 8; ++i)
-    if (cardCounts->at(i) == cards) return true;
-  return false;
-}
-
 }  // namespace
 
 void validateSettings() {
   if (numPlayer < 1 || numPlayer > 4) numPlayer = 0;
-  if (numCardsIndex < 1 || numCardsIndex > 8) numCardsIndex = 0;
-  if (!offeredCount(numCards)) numCards = 0;
+  // The count card shows the count of its index and a round deals numCards: the two are kept
+  // only as a pair that agrees, else both fall back together (a menu showing 8 cards while the
+  // round deals 16 would be a setting the player never made).
+  if (numCardsIndex < 1 || numCardsIndex > 8 || cardCounts->at(numCardsIndex) != numCards) {
+    numCardsIndex = 0;
+    numCards = 0;
+  }
   if (soundOn != 0 && soundOn != 1) soundOn = 1;
   if (musicOn != 0 && musicOn != 1) musicOn = 1;
 }

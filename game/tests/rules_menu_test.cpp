@@ -276,6 +276,12 @@ TEST(Settings, ReadAndValidated) {
       {"an odd count and a count not offered fall back",
        {{"notFirst", "1"}, {"numCardsIndex", "0"}, {"numCards", "7"}, {"numPlayer", "0"}, {"soundOn", "1"}, {"musicOn", "0"}},
        0, 0, 0, 1, 0},
+      {"an index and a count that disagree fall back together",
+       {{"notFirst", "1"}, {"numCardsIndex", "3"}, {"numCards", "64"}, {"numPlayer", "2"}, {"soundOn", "1"}, {"musicOn", "1"}},
+       0, 0, 2, 1, 1},
+      {"two offered values that are not a pair fall back together",
+       {{"notFirst", "1"}, {"numCardsIndex", "2"}, {"numCards", "8"}, {"numPlayer", "2"}, {"soundOn", "1"}, {"musicOn", "1"}},
+       0, 0, 2, 1, 1},
       {"a negative count falls back",
        {{"notFirst", "1"}, {"numCardsIndex", "-3"}, {"numCards", "-16"}, {"numPlayer", "-1"}, {"soundOn", "0"}, {"musicOn", "1"}},
        0, 0, 0, 0, 1},
@@ -312,6 +318,7 @@ TEST(Settings, ReadAndValidated) {
     EXPECT_GE(numCardsIndex, 1);
     EXPECT_LE(numCardsIndex, 8);
     EXPECT_LE(startCardCount(), 36);
+    EXPECT_EQ(cardCounts->at(numCardsIndex), startCardCount());  // the count card shows what is dealt
   }
   RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
 }
