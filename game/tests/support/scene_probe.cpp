@@ -108,17 +108,7 @@ void resetGameState() {
   cardScale = 0.02;
   aspectRatio = static_cast<double>(clientWidth) / clientHeight;
   referenceAspect = 16.0 / 9.0;
-  screenLeft = -0.5 * aspectRatio;
-  screenRight = 0.5 * aspectRatio;
-  screenTop = 0.5;
-  screenBottom = -0.5;
-  if (aspectRatio > 1.7) {
-    layoutLeft = screenLeft + (aspectRatio - referenceAspect) * 0.5;
-    layoutTop = 0.5;
-  } else {
-    layoutLeft = screenLeft;
-    layoutTop = 0.5 * aspectRatio / referenceAspect;
-  }
+  setScreenLayout();
   fontText = 0;
   fontTitle = 0;
   musicOn = 1;
