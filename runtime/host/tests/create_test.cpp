@@ -278,11 +278,11 @@ HWND up_down_of(HWND edit) {
 }
 
 TEST(Controls, SpinEditTakesPositionAndLimitsFromItsText) {
-  struct { p_variant spec; int pos, lower, upper; } cases[] = {
+  struct { p_variant text; int pos, lower, upper; } cases[] = {
       {vs("5;0;10"), 5, 0, 10}, {vi(7), 7, -32767, 32767}, {vs("3"), 3, -32767, 32767}, {vs("4;-2"), 4, -2, 32767}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec.text.c_str());
-    HWND edit = as_window(create_in_main("spinedit", {c.spec, vi(5), vi(5), vi(60), vi(24)}));
+    SCOPED_TRACE(c.text.text.c_str());
+    HWND edit = as_window(create_in_main("spinedit", {c.text, vi(5), vi(5), vi(60), vi(24)}));
     ASSERT_EQ(class_of(edit), "Edit");
     HWND spin = up_down_of(edit);
     ASSERT_NE(spin, nullptr);
