@@ -53,13 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Written and read back: the same model, without a report.
-  std::string written;
-  FUZZ_REQUIRE(p_vtgl_write_records(model, &written));
   FuzzVtglEnv second;
   p_vtgl_model again;
-  FUZZ_REQUIRE(p_vtgl_read_records(reinterpret_cast<const unsigned char*>(written.data()), written.size(),
-                                   name, second.env(), &again));
-  FUZZ_REQUIRE(second.reports == 0);
+  second.read_back(model, name, &again);
   FUZZ_REQUIRE(again.type == model.type && again.letters == model.letters && again.count == model.count);
   for (const char letter : {'V', 'C', 'T', 'N'}) {
     const double* a = p_vtgl_block(model, letter);

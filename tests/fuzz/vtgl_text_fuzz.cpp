@@ -49,13 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz.check_model(model);
 
   // Through the record form and back: the same count and blocks.
-  std::string written;
-  FUZZ_REQUIRE(p_vtgl_write_records(model, &written));
   FuzzVtglEnv second;
   p_vtgl_model again;
-  FUZZ_REQUIRE(p_vtgl_read_records(reinterpret_cast<const unsigned char*>(written.data()), written.size(),
-                                   name, second.env(), &again));
-  FUZZ_REQUIRE(second.reports == 0 && again.count == model.count);
+  second.read_back(model, name, &again);
+  FUZZ_REQUIRE(again.count == model.count);
   second.check_model(again);
   for (const char letter : again.letters) {
     const double* a = p_vtgl_block(model, letter);

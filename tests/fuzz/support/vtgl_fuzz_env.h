@@ -59,6 +59,16 @@ class FuzzVtglEnv {
     (void)keep;
   }
 
+  // `model` written in the record form and read back into `again` with this environment's
+  // blocks: the write and the read succeed, and the read reports nothing.
+  void read_back(const p_vtgl_model& model, const std::string& name, p_vtgl_model* again) {
+    std::string written;
+    FUZZ_REQUIRE(p_vtgl_write_records(model, &written));
+    FUZZ_REQUIRE(p_vtgl_read_records(reinterpret_cast<const unsigned char*>(written.data()), written.size(),
+                                     name, env(), again));
+    FUZZ_REQUIRE(reports == 0);
+  }
+
   // What a refused file leaves: an empty model and no block held.
   void check_refused(const p_vtgl_model& model) {
     FUZZ_REQUIRE(reports > 0);
