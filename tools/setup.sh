@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-dev
   python3 python3-pil python3-numpy python3-fonttools
   sox lame mpg123
+  # wine64's MCI and DirectShow decode the game's MP3 music through GStreamer (amd64 plugins)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 if [ "${1:-}" = "--assets" ]; then
   packages+=(fonts-comic-neue fonts-lobster python3-fontforge)

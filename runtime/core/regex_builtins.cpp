@@ -1,5 +1,6 @@
 // regex_builtins: the "regex" mode of find and replace-all, run by CRegExpr: compile the
-// pattern, search, fill the match record, and give warning 284 when the expression fails.
+// pattern, search, fill the match record. When the expression fails, find gives warning 284;
+// replace-all is silent and gives the text back unchanged.
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -32,10 +33,7 @@ p_string regex_replace_all(const p_string& text, const p_string& pattern,
   } catch (const CRegExprException&) {
     failed = true;
   }
-  if (failed) {  // reported outside the handler: the warning may end the program
-    p_warning(kBadExpression, pattern.c_str());
-    return p_string(text);
-  }
+  if (failed) return p_string(text);  // silent: no warning, the match record as it was
   if (result.size() > static_cast<size_t>(INT32_MAX) - 4) std::abort();  // no string: out of memory
   record_no_match();  // the last search is the one that found nothing more
   return p_string(result.data(), static_cast<int32_t>(result.size()));
@@ -55,7 +53,7 @@ int32_t regex_find(const p_string& pattern, const p_string& text, int32_t from) 
   } catch (const CRegExprException&) {
     failed = true;
   }
-  if (failed) {
+  if (failed) {  // reported outside the handler: the warning may end the program
     p_warning(kBadExpression, pattern.c_str());
     return 0;
   }

@@ -29,8 +29,20 @@ bool Contains(const unsigned char* from, const unsigned char* end, const unsigne
   return false;
 }
 
-// The frame address is the real stack position also where locals live elsewhere (sanitisers).
-inline const char* frame_here() { return static_cast<const char*>(__builtin_frame_address(0)); }
+// The stack position of the caller, as the frame address of this small function one call below
+// it: the real stack also where locals live elsewhere (sanitisers). Out of line on purpose. A
+// function that takes its own frame address keeps its frame pointer at the top of its frame,
+// and for such a function GCC's Win64 unwind data gives the slots of the xmm registers it saves
+// relative to the stack pointer, while the unwinder reads them relative to the frame pointer:
+// an error thrown through it handed its caller a wrong xmm6. This function saves no register.
+#if defined(__clang__)
+__attribute__((noinline))
+#else
+__attribute__((noipa))
+#endif
+const char* frame_here() {
+  return static_cast<const char*>(__builtin_frame_address(0));
+}
 
 }  // namespace
 

@@ -58,9 +58,11 @@ void p_strbuiltins_startup();
 
 // ---------------------------------------------------------------------------------------------
 // Regular-expression mode. Each function of the engine does the whole regex-mode work of its
-// built-in: compiling, searching, setting the match record, and warning 284 with the pattern
-// when the expression fails (the text then comes back unchanged, find gives 0). find gets the
-// start already brought to 1 or more and not past the end.
+// built-in: compiling, searching and setting the match record. When the expression fails
+// (cannot be compiled, is empty, or runs out of its step or stack budget), find gives warning
+// 284 with the pattern and 0; replace-all reports nothing, leaves the match record alone and
+// gives the text back unchanged. find gets the start already brought to 1 or more and not past
+// the end.
 struct p_regex_engine {
   p_string (*replace_all)(const p_string& text, const p_string& pattern,
                           const p_string& replacement);

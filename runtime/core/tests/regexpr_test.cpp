@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/regexpr.h"
@@ -294,20 +295,75 @@ TEST(RegExpr, ModifiersChangedBetweenSearchesRecompile) {
 p_string S(const std::string& s) { return p_string(s.data(), static_cast<int32_t>(s.size())); }
 std::string T(const p_string& s) { return std::string(s.buffer, static_cast<size_t>(s.length)); }
 
+// A host that counts the boxes a warning would show, instead of showing them.
+int boxes_shown = 0;
+int count_box(const char*, const char*, int) {
+  ++boxes_shown;
+  return 1;  // OK: the program goes on
+}
+void no_end(int) {}
+
 class RegexMode : public ::testing::Test {
  protected:
   void SetUp() override {
+    boxes_shown = 0;
+    const p_error_host host = {count_box, no_end, nullptr, nullptr};
+    p_set_error_host(&host);
     p_set_errorlevel(-1);
+    p_last_error_kind();
     p_last_error_code();
     p_set_regex(1);
   }
-  void TearDown() override { p_set_regex(0); }
+  void TearDown() override {
+    p_set_regex(0);
+    p_set_errorlevel(-1);
+    p_set_error_host(nullptr);
+  }
   void expect_record(int32_t position, int32_t length, const std::string& text) {
     EXPECT_EQ(p_match().position, position);
     EXPECT_EQ(p_match().length, length);
     EXPECT_EQ(T(p_match().text), text);
   }
 };
+
+// Every way an expression fails, with the engine's code: each compile error, the empty
+// expression, too many counted loops inside each other, and the stack and step budgets.
+struct failing_case {
+  int code;
+  std::string pattern;
+  std::string text;
+};
+
+std::vector<failing_case> failing_expressions() {
+  return {
+      {P_REGEX_TOO_MANY_GROUPS, nested("(", "a", ")", 15), "a"},
+      {P_REGEX_UNCLOSED_GROUP, "(b", "abc"},
+      {P_REGEX_UNOPENED_GROUP, "a)b", "abc"},
+      {P_REGEX_EMPTY_REPEATED, "(a?)*", "abc"},
+      {P_REGEX_DOUBLE_QUANTIFIER, "a**", "abc"},
+      {P_REGEX_BAD_HEX_DIGIT, "~xg1", "abc"},
+      {P_REGEX_BAD_RANGE, "[b-a]", "abc"},
+      {P_REGEX_CLASS_ENDS_IN_ESCAPE, "[a~", "abc"},
+      {P_REGEX_HEX_MISSING, "a~x4", "abc"},
+      {P_REGEX_HEX_TOO_BIG, "~x{100}", "abc"},
+      {P_REGEX_UNCLOSED_CLASS, "[0-9", "a1b2"},
+      {P_REGEX_NOTHING_TO_REPEAT, "*a", "abc"},
+      {P_REGEX_TRAILING_ESCAPE, "a~", "abc"},
+      {P_REGEX_BRACE_TOO_BIG, "a{123456789}", "abc"},
+      {P_REGEX_BRACE_MAX_BELOW_MIN, "a{3,2}", "abc"},
+      {P_REGEX_UNCLOSED_COMMENT, "(?#abc", "abc"},
+      {P_REGEX_BAD_MODIFIER, "(?q)a", "abc"},
+      {P_REGEX_NO_EXPRESSION, "", "a1b2"},
+      {P_REGEX_LOOPS_TOO_DEEP, nested("(", "a", "){1}", 11), "a"},
+      {P_REGEX_TOO_DEEP, "(a|b)*", std::string(200000, 'a')},
+      {P_REGEX_TOO_MANY_STEPS, "(a|aa)*c", std::string(60, 'a') + "bc"},
+  };
+}
+
+TEST_F(RegexMode, TheFailingExpressionsFailInTheEngineWithTheirCodes) {
+  for (const failing_case& c : failing_expressions())
+    EXPECT_EQ(run(c.pattern, "", c.text).error, c.code) << c.pattern;
+}
 
 TEST_F(RegexMode, FindGivesThePositionAndFillsTheMatchRecord) {
   const struct {
@@ -331,23 +387,25 @@ TEST_F(RegexMode, FindGivesThePositionAndFillsTheMatchRecord) {
   EXPECT_EQ(p_last_error_code(), 0);
 }
 
-TEST_F(RegexMode, FindWarnsOnABadPatternAndKeepsTheRecord) {
-  ASSERT_EQ(p_find(S("b+"), S("abbbc"), 1), 2);
-  const struct {
-    std::string pattern;
-    std::string text;
-  } cases[] = {
-      {"(b", "abc"},
-      {"a**", "abc"},
-      {"(a|b)*", std::string(200000, 'a')},  // too deep: the same warning
-  };
-  for (const auto& c : cases) {
+TEST_F(RegexMode, FindWarnsOnAFailingExpressionAndKeepsTheRecord) {
+  p_set_errorlevel(1);  // a warning shows its box
+  for (const failing_case& c : failing_expressions()) {
+    if (c.pattern.empty()) continue;  // an empty needle is no search (below)
+    ASSERT_EQ(p_find(S("b+"), S("abbbc"), 1), 2);
+    boxes_shown = 0;
     EXPECT_EQ(p_find(S(c.pattern), S(c.text), 1), 0) << c.pattern;
-    EXPECT_EQ(p_last_error_kind(), P_ERROR_KIND_WARNING);
-    EXPECT_EQ(p_last_error_code(), 284);
+    EXPECT_EQ(p_last_error_kind(), P_ERROR_KIND_WARNING) << c.pattern;
+    EXPECT_EQ(p_last_error_code(), 284) << c.pattern;
     EXPECT_EQ(T(p_error_detail()), c.pattern);
+    EXPECT_EQ(boxes_shown, 1) << c.pattern;
     expect_record(2, 3, "bbb");
   }
+  // The empty needle finds nothing without a search: no warning, the record as it was.
+  boxes_shown = 0;
+  EXPECT_EQ(p_find(S(""), S("abc"), 1), 0);
+  EXPECT_EQ(p_last_error_code(), 0);
+  EXPECT_EQ(boxes_shown, 0);
+  expect_record(2, 3, "bbb");
 }
 
 TEST_F(RegexMode, ReplaceAllInsertsTheReplacementLiterally) {
@@ -373,22 +431,18 @@ TEST_F(RegexMode, ReplaceAllInsertsTheReplacementLiterally) {
   EXPECT_EQ(p_last_error_code(), 0);
 }
 
-TEST_F(RegexMode, ReplaceAllOfABadPatternWarnsAndGivesTheTextUnchanged) {
-  const std::string long_text(200000, 'a');
-  const struct {
-    const char* pattern;
-    std::string text;
-  } cases[] = {
-      {"[0-9", "a1b2"},
-      {"", "a1b2"},
-      {"(a|b)*", long_text},
-  };
-  for (const auto& c : cases) {
+TEST_F(RegexMode, ReplaceAllOfAFailingExpressionIsSilentAndGivesTheTextUnchanged) {
+  p_set_errorlevel(1);  // a warning would show its box
+  for (const failing_case& c : failing_expressions()) {
     p_match().position = 7;
+    p_match().length = 8;
+    p_match().text.assign_cstr("planted");
+    boxes_shown = 0;
     EXPECT_EQ(T(p_replace_all(S(c.text), S(c.pattern), S("#"))), c.text) << c.pattern;
-    EXPECT_EQ(p_last_error_code(), 284);
-    EXPECT_EQ(T(p_error_detail()), c.pattern);
-    EXPECT_EQ(p_match().position, 7);  // the record is left alone
+    EXPECT_EQ(p_last_error_kind(), P_ERROR_KIND_NONE) << c.pattern;
+    EXPECT_EQ(p_last_error_code(), 0) << c.pattern;
+    EXPECT_EQ(boxes_shown, 0) << c.pattern;
+    expect_record(7, 8, "planted");  // the record is left alone
   }
 }
 
