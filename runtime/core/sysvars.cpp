@@ -37,37 +37,7 @@ constexpr p_sysvar_cells kStartCells = {
 
 p_sysvar_hooks hooks = {nullptr, nullptr};
 
-// In the order of P_SYSVAR_NAMES, which is the order Set tests the names in.
-enum class var {
-  winproc, errorlevel, fastmode, messagemode, randseed, pdc, sqlwidth, sqlcolwidth, sqldbc,
-  truecolor, autopaint, dbmemowidth, debugmode, onerror, decimals, numwidth, strwidth, filemode,
-  sqldel, sqlnull, sqlfile, logfile, listdel, regex, printres, charset, ogldepth, oglw2h,
-  callconv, picbackcol, orientation, subclassmode,
-};
-
 constexpr int kArgSlots = 32;
-
-// The plain integer cells: stored as given, old value as an integer.
-int32_t* plain_cell(var which) {
-  switch (which) {
-    case var::winproc: return &p_sysvars.winproc;
-    case var::pdc: return &p_sysvars.pdc;
-    case var::sqlwidth: return &p_sysvars.sqlwidth;
-    case var::sqlcolwidth: return &p_sysvars.sqlcolwidth;
-    case var::sqldbc: return &p_sysvars.sqldbc;
-    case var::truecolor: return &p_sysvars.truecolor;
-    case var::dbmemowidth: return &p_sysvars.dbmemowidth;
-    case var::debugmode: return &p_sysvars.debugmode;
-    case var::strwidth: return &p_sysvars.strwidth;
-    case var::filemode: return &p_sysvars.filemode;
-    case var::printres: return &p_sysvars.printres;
-    case var::ogldepth: return &p_sysvars.ogldepth;
-    case var::picbackcol: return &p_sysvars.picbackcol;
-    case var::orientation: return &p_sysvars.orientation;
-    case var::subclassmode: return &p_sysvars.subclassmode;
-    default: return nullptr;
-  }
-}
 
 bool same_name_ignoring_case(const p_string& name, const char* candidate) {
   int32_t i = 0;
@@ -114,117 +84,168 @@ int fastmode_hook_get() { return p_sysvars.fastmode != 0 ? 1 : 0; }
 void fastmode_hook_set(int on) { p_set_fastmode(on); }
 const p_fastmode_hooks kFastmodeHooks = {fastmode_hook_get, fastmode_hook_set};
 
-// Stores the new value of one variable from value and gives back the old one.
-p_variant store(var which, const p_variant& value) {
-  if (int32_t* cell = plain_cell(which)) {
-    p_variant old = p_variant_from_int(*cell, cell);
-    *cell = value.int_value;
-    return old;
+// The variables that do more than keep an integer: each stores value and gives back the old one.
+p_variant store_errorlevel(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_errorlevel());
+  p_set_errorlevel(value.int_value);
+  return old;
+}
+p_variant store_fastmode(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_sysvars.fastmode, &p_sysvars.fastmode);
+  p_set_fastmode(value.int_value);
+  return old;
+}
+// messagemode and autopaint are read by the GUI thread: exchanged atomically.
+p_variant store_messagemode(const p_variant& value) {
+  return p_variant_from_int(InterlockedExchange(&p_sysvars.messagemode, value.int_value),
+                            &p_sysvars.messagemode);
+}
+p_variant store_autopaint(const p_variant& value) {
+  return p_variant_from_int(InterlockedExchange(&p_sysvars.autopaint, value.int_value),
+                            &p_sysvars.autopaint);
+}
+p_variant store_randseed(const p_variant& value) {
+  p_seed_random(value.int_value);
+  return p_variant_from_int(0);
+}
+// pdc set to 0 sends drawing back to the main window's device context.
+p_variant store_pdc(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_sysvars.pdc, &p_sysvars.pdc);
+  p_sysvars.pdc = value.int_value;
+  if (value.int_value == 0 && hooks.pdc_reset) hooks.pdc_reset();
+  return old;
+}
+p_variant store_onerror(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_onerror());
+  p_set_onerror(value.int_value != 0 ? 1 : 0);
+  return old;
+}
+p_variant store_decimals(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_get_decimals());
+  p_set_decimals(value.int_value);
+  return old;
+}
+p_variant store_numwidth(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_get_numwidth());
+  p_set_numwidth(value.int_value);
+  return old;
+}
+// sqldel: one character, or the first character and the rest as a second delimiter.
+p_variant store_sqldel(const p_variant& value) {
+  p_variant old = p_variant_from_text(p_sqldel(), &p_sqldel());
+  if (value.text.length == 1) {
+    p_sqldel().assign(value.text);
+  } else if (value.text.length > 1) {
+    p_sqldel().init_range(value.text.buffer, 0, 1);
+    p_sqldel_rest().init_range(value.text.buffer, 1, value.text.length - 1);
   }
-  switch (which) {
-    case var::errorlevel: {
-      p_variant old = p_variant_from_int(p_errorlevel());
-      p_set_errorlevel(value.int_value);
-      return old;
-    }
-    case var::fastmode: {
-      p_variant old = p_variant_from_int(p_sysvars.fastmode, &p_sysvars.fastmode);
-      p_set_fastmode(value.int_value);
-      return old;
-    }
-    case var::messagemode:
-      return p_variant_from_int(InterlockedExchange(&p_sysvars.messagemode, value.int_value),
-                                &p_sysvars.messagemode);
-    case var::autopaint:
-      return p_variant_from_int(InterlockedExchange(&p_sysvars.autopaint, value.int_value),
-                                &p_sysvars.autopaint);
-    case var::randseed:
-      p_seed_random(value.int_value);
-      return p_variant_from_int(0);
-    case var::onerror: {
-      p_variant old = p_variant_from_int(p_onerror());
-      p_set_onerror(value.int_value != 0 ? 1 : 0);
-      return old;
-    }
-    case var::decimals: {
-      p_variant old = p_variant_from_int(p_get_decimals());
-      p_set_decimals(value.int_value);
-      return old;
-    }
-    case var::numwidth: {
-      p_variant old = p_variant_from_int(p_get_numwidth());
-      p_set_numwidth(value.int_value);
-      return old;
-    }
-    case var::sqldel: {
-      p_variant old = p_variant_from_text(p_sqldel(), &p_sqldel());
-      if (value.text.length == 1) {
-        p_sqldel().assign(value.text);
-      } else if (value.text.length > 1) {
-        p_sqldel().init_range(value.text.buffer, 0, 1);
-        p_sqldel_rest().init_range(value.text.buffer, 1, value.text.length - 1);
-      }
-      return old;
-    }
-    case var::sqlnull: {
-      p_variant old = p_variant_from_text(p_sqlnull(), &p_sqlnull());
-      p_sqlnull().assign(value.text);
-      return old;
-    }
-    case var::sqlfile: {
-      p_variant old = p_variant_from_text(p_sqlfile(), &p_sqlfile());
-      p_sqlfile().assign(value.text);
-      return old;
-    }
-    case var::logfile: {
-      p_variant old = p_variant_from_text(p_logfile());
-      p_set_logfile(value.text);
-      append_log_header();
-      return old;
-    }
-    case var::listdel: {
-      p_variant old = p_variant_from_text(p_listdel(), &p_listdel());
-      p_listdel().assign_cstr(value.text.buffer);  // up to the first NUL
-      return old;
-    }
-    case var::regex: {
-      p_variant old = p_variant_from_int(p_get_regex());
-      p_set_regex(value.int_value);
-      return old;
-    }
-    case var::charset: {
-      p_variant old = p_variant_from_int(charset_from_code(p_sysvars.charset), &p_sysvars.charset);
-      p_sysvars.charset = charset_to_code(value.int_value);
-      return old;
-    }
-    case var::oglw2h: {
-      p_variant old = p_variant_from_float(p_sysvars.oglw2h, &p_sysvars.oglw2h);
-      p_sysvars.oglw2h = value.float_value;
-      return old;
-    }
-    case var::callconv: {
-      const bool cdecl_call = same_name_ignoring_case(value.text, "cdecl");
-      p_sysvars.callconv_cdecl = cdecl_call ? 1 : 0;
-      p_dll_set_callconv(cdecl_call);
-      return p_variant();  // the empty value
-    }
-    default:
-      return p_variant();
-  }
+  return old;
+}
+p_variant store_sqlnull(const p_variant& value) {
+  p_variant old = p_variant_from_text(p_sqlnull(), &p_sqlnull());
+  p_sqlnull().assign(value.text);
+  return old;
+}
+p_variant store_sqlfile(const p_variant& value) {
+  p_variant old = p_variant_from_text(p_sqlfile(), &p_sqlfile());
+  p_sqlfile().assign(value.text);
+  return old;
+}
+// A new log file starts with a header of the date and time.
+p_variant store_logfile(const p_variant& value) {
+  p_variant old = p_variant_from_text(p_logfile());
+  p_set_logfile(value.text);
+  append_log_header();
+  return old;
+}
+p_variant store_listdel(const p_variant& value) {
+  p_variant old = p_variant_from_text(p_listdel(), &p_listdel());
+  p_listdel().assign_cstr(value.text.buffer);  // up to the first NUL
+  return old;
+}
+p_variant store_regex(const p_variant& value) {
+  p_variant old = p_variant_from_int(p_get_regex());
+  p_set_regex(value.int_value);
+  return old;
+}
+// The program's charset values differ from the stored codes.
+p_variant store_charset(const p_variant& value) {
+  p_variant old = p_variant_from_int(charset_from_code(p_sysvars.charset), &p_sysvars.charset);
+  p_sysvars.charset = charset_to_code(value.int_value);
+  return old;
+}
+p_variant store_oglw2h(const p_variant& value) {
+  p_variant old = p_variant_from_float(p_sysvars.oglw2h, &p_sysvars.oglw2h);
+  p_sysvars.oglw2h = value.float_value;
+  return old;
+}
+// callconv takes a word ("cdecl", else stdcall) and gives back the empty value.
+p_variant store_callconv(const p_variant& value) {
+  const bool cdecl_call = same_name_ignoring_case(value.text, "cdecl");
+  p_sysvars.callconv_cdecl = cdecl_call ? 1 : 0;
+  p_dll_set_callconv(cdecl_call);
+  return p_variant();
+}
+
+// One row per system variable, in the order Set tests the names. A row names either a plain
+// integer cell (stored as given, the old value returned with a reference to the cell) or the
+// function that stores it.
+struct sysvar_row {
+  const char* name;
+  int32_t* cell;
+  p_variant (*store)(const p_variant& value);
+};
+
+const sysvar_row kSysvarRows[] = {
+    {"winproc", &p_sysvars.winproc, nullptr},
+    {"errorlevel", nullptr, store_errorlevel},
+    {"fastmode", nullptr, store_fastmode},
+    {"messagemode", nullptr, store_messagemode},
+    {"randseed", nullptr, store_randseed},
+    {"pdc", nullptr, store_pdc},
+    {"sqlwidth", &p_sysvars.sqlwidth, nullptr},
+    {"sqlcolwidth", &p_sysvars.sqlcolwidth, nullptr},
+    {"sqldbc", &p_sysvars.sqldbc, nullptr},
+    {"truecolor", &p_sysvars.truecolor, nullptr},
+    {"autopaint", nullptr, store_autopaint},
+    {"dbmemowidth", &p_sysvars.dbmemowidth, nullptr},
+    {"debugmode", &p_sysvars.debugmode, nullptr},
+    {"onerror", nullptr, store_onerror},
+    {"decimals", nullptr, store_decimals},
+    {"numwidth", nullptr, store_numwidth},
+    {"strwidth", &p_sysvars.strwidth, nullptr},
+    {"filemode", &p_sysvars.filemode, nullptr},
+    {"sqldel", nullptr, store_sqldel},
+    {"sqlnull", nullptr, store_sqlnull},
+    {"sqlfile", nullptr, store_sqlfile},
+    {"logfile", nullptr, store_logfile},
+    {"listdel", nullptr, store_listdel},
+    {"regex", nullptr, store_regex},
+    {"printres", &p_sysvars.printres, nullptr},
+    {"charset", nullptr, store_charset},
+    {"ogldepth", &p_sysvars.ogldepth, nullptr},
+    {"oglw2h", nullptr, store_oglw2h},
+    {"callconv", nullptr, store_callconv},
+    {"picbackcol", &p_sysvars.picbackcol, nullptr},
+    {"orientation", &p_sysvars.orientation, nullptr},
+    {"subclassmode", &p_sysvars.subclassmode, nullptr},
+};
+constexpr int kSysvarCount = sizeof kSysvarRows / sizeof kSysvarRows[0];
+
+p_variant store(const sysvar_row& row, const p_variant& value) {
+  if (row.store) return row.store(value);
+  p_variant old = p_variant_from_int(*row.cell, row.cell);
+  *row.cell = value.int_value;
+  return old;
 }
 
 }  // namespace
 
 p_sysvar_cells p_sysvars = kStartCells;
 
-const char* const P_SYSVAR_NAMES[] = {
-    "winproc",  "errorlevel", "fastmode", "messagemode", "randseed",   "pdc",         "sqlwidth",
-    "sqlcolwidth", "sqldbc",  "truecolor", "autopaint",  "dbmemowidth", "debugmode",  "onerror",
-    "decimals", "numwidth",   "strwidth", "filemode",    "sqldel",     "sqlnull",     "sqlfile",
-    "logfile",  "listdel",    "regex",    "printres",    "charset",    "ogldepth",    "oglw2h",
-    "callconv", "picbackcol", "orientation", "subclassmode", nullptr};
-static_assert(sizeof P_SYSVAR_NAMES / sizeof P_SYSVAR_NAMES[0] == static_cast<int>(var::subclassmode) + 2,
-              "one name per variable, in the order of the enumeration");
+const char* p_sysvar_name(int index) {
+  return index >= 0 && index < kSysvarCount ? kSysvarRows[index].name : nullptr;
+}
 
 p_string& p_sqldel() { static p_string s; return s; }
 p_string& p_sqldel_rest() { static p_string s; return s; }
@@ -278,12 +299,9 @@ p_variant* p_set_by_name(p_variant* result, const p_string& name, int n, const p
   for (int i = 1; i <= n; ++i)
     if (args[i - 1]) slots[i] = *args[i - 1];
 
-  for (int i = 0; P_SYSVAR_NAMES[i]; ++i) {
-    if (!same_name_ignoring_case(name, P_SYSVAR_NAMES[i])) continue;
-    const var which = static_cast<var>(i);
-    p_variant old = store(which, slots[1]);
-    if (which == var::pdc && slots[1].int_value == 0 && hooks.pdc_reset) hooks.pdc_reset();
-    *result = old;
+  for (const sysvar_row& row : kSysvarRows) {
+    if (!same_name_ignoring_case(name, row.name)) continue;
+    *result = store(row, slots[1]);
     return result;
   }
   // No extension procedures are registered: the name is unknown.

@@ -21,8 +21,9 @@ p_variant p_set(const char* name, const p_variant& value);
 // Set's argument block: slot 1 the first argument; keeps the last call's arguments.
 p_variant* p_set_args();
 
-// The system-variable names in the order Set tests them (null-terminated list).
-extern const char* const P_SYSVAR_NAMES[];
+// The system-variable names in the order Set tests them: the name at index (from 0), null past
+// the last one.
+const char* p_sysvar_name(int index);
 
 // ---------------------------------------------------------------------------------------------
 // Cells of this module that other modules read (the host, the 3D layer, files, colours).

@@ -264,9 +264,9 @@ TEST_F(SysVars, EveryNameIsKnownInTableOrder) {
       "listdel", "regex", "printres", "charset", "ogldepth", "oglw2h", "callconv", "picbackcol",
       "orientation", "subclassmode"};
   int i = 0;
-  for (; P_SYSVAR_NAMES[i]; ++i) {
+  for (; p_sysvar_name(i); ++i) {
     ASSERT_LT(i, 32);
-    EXPECT_STREQ(P_SYSVAR_NAMES[i], expected[i]);
+    EXPECT_STREQ(p_sysvar_name(i), expected[i]);
   }
   EXPECT_EQ(i, 32);
 }
