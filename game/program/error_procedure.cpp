@@ -33,3 +33,5 @@ p_variant* handleError(p_variant* result) {
   p_variant_set_int(*result, 0);
   return result;
 }
+
+void installErrorProcedure() { p_set_onerror_proc(handleError); }

@@ -11,6 +11,7 @@
 
 #include "binding_table.h"
 #include "program/bound_calls.h"
+#include "program/error_procedure.h"
 #include "program/game_state.h"
 #include "program/main_loop.h"
 #include "program/menu_actions.h"
@@ -113,6 +114,7 @@ void fillCardCounts() {
 
 p_variant* gameMain(p_variant* result, int count, ...) {
   GAME_PROCEDURE_ENTER(count);
+  installErrorProcedure();  // before any step that can fail
   declareRecords();
   p_program_handshake();  // the GUI thread's queue, shared input, arrow cursor, truecolor 1
   createArrays();

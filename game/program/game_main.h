@@ -1,6 +1,6 @@
-// game_main: the game's main program: start-up (records, arrays, DLL bindings, settings, the
-// full-screen window, sounds, scene, menu or round), the main loop, and the shutdown that
-// writes the settings back and releases everything.
+// game_main: the game's main program: start-up (error procedure, records, arrays, DLL bindings,
+// settings, the full-screen window, sounds, scene, menu or round), the main loop, and the
+// shutdown that writes the settings back and releases everything.
 #pragma once
 
 #include "runtime.h"

@@ -10,6 +10,7 @@
 #include "program/particles.h"
 #include "program/procedure.h"
 #include "program/sound.h"
+#include "program/turns.h"
 #include "scene/card_bodies.h"
 
 namespace {
@@ -47,6 +48,8 @@ void clearRoundState() {
   // A mismatch shown or a pair waiting when the round was left must not act in the next one.
   mismatchShown = 0;
   comparePending = 0;
+  // A won pair's hold ends with its round: what comes next moves at once.
+  endPairHold();
   viewZoom = 0.0;
   viewY = 0.0;
   viewX = 0.0;

@@ -103,10 +103,10 @@ void moveCards() {
         ended.moveState = atRest;
         ended.moveProgress = 0.0;
       } else {
-        if (card.moveProgress == 0.0 && i == 4 && menuMode == 1 && card.moveState == turningUp)
-          soundEffect("cover");  // the menu's start card begins to turn face up
         if (movementsFree()) {
           const double before = card.moveProgress;
+          // The menu's start card gives its sound once, as it begins to turn face up.
+          if (before == 0.0 && i == 4 && menuMode == 1 && card.moveState == turningUp) soundEffect("cover");
           card.moveProgress += progressStep;
           if (card.moveProgress > 1.0 && before < 1.0) card.moveProgress = 1.0;
         }
@@ -131,6 +131,11 @@ bool movementsFree() {
   if (holding && static_cast<int32_t>(p_tick_count() - static_cast<uint32_t>(moveHoldUntil)) > 0)
     holding = false;
   return !holding;
+}
+
+void endPairHold() {
+  holding = false;
+  moveHoldUntil = static_cast<int32_t>(p_tick_count());
 }
 
 void pickCard(int32_t k) {

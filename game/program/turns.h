@@ -16,3 +16,7 @@ void advanceTurns();
 // Whether card movements may go on: no pair is being held face up (the 700 ms after a pair was
 // won; compared by the signed difference of tick counts, so it works across the tick's wrap).
 bool movementsFree();
+
+// Ends the pair hold at once. A hold belongs to the round whose pair set it: a new round or the
+// menu starts its movements without waiting for the hold of the round it replaces.
+void endPairHold();

@@ -1,6 +1,6 @@
 // Turns and card movements: whole rounds for one to four players, the order of the sounds, every
 // refused click, the 700 ms hold, the 60-step movements with their poses, the landing lifts, the
-// tick count's wrap, and Escape while a mismatch is shown.
+// tick count's wrap, the hold ending with its round, and Escape while a mismatch is shown.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -348,18 +348,61 @@ TEST(Movements, TheHoldAndTheMovementsWorkAcrossTheTickCountsWrap) {
   }
 }
 
-TEST(Movements, AMenuShownDuringAHoldWaitsAndRepeatsTheCover) {
-  RuleHarness game;
-  game.round(4, 1);
-  pickTwoUntilAtRest(game, 1, game.partnerOf(1));
-  game.step();  // the pair: the hold begins
-  game.menu();
-  game.clearRecords();
-  game.step(10);
-  EXPECT_EQ(cardAt(4).moveProgress, 0.0);
-  EXPECT_EQ(game.sounds(), Sounds(10, "cover"));
-  game.step(40);
-  EXPECT_GT(cardAt(4).moveProgress, 0.0);
+// Ways out of a round in which a pair has just been won, each within its 700 ms hold.
+struct LeaveCase {
+  const char* name;
+  void (*leave)(RuleHarness&);
+  bool toMenu;  // else a new round
+};
+
+const LeaveCase leaves[] = {
+    {"Escape",
+     [](RuleHarness& g) {
+       g.press(VK_ESCAPE);
+       g.step();
+     },
+     true},
+    {"the close button",
+     [](RuleHarness& g) {
+       g.click(pick::close);
+       g.step();  // the close button acts in the iteration after its click
+     },
+     true},
+    {"replay", [](RuleHarness& g) { g.click(pick::replay); }, false},
+};
+
+TEST(Movements, AHoldEndsWithItsRoundAndTheNextScreenMovesAtOnce) {
+  constexpr double firstStep = 0.01666666667;
+  for (const LeaveCase& c : leaves) {
+    SCOPED_TRACE(c.name);
+    RuleHarness game;
+    game.round(4, 1);
+    takeAPair(game);
+    const int32_t last = firstFreeCard();
+    pickTwoUntilAtRest(game, last, game.partnerOf(last));
+    game.step();  // the last pair: its hold begins, and the round is over
+    ASSERT_EQ(cardAt(last).moveState, 2);
+    ASSERT_EQ(takenCards, 4.0);
+    ASSERT_GT(moveHoldUntil - static_cast<int32_t>(game.tick()), 600);
+    game.clearRecords();
+    c.leave(game);
+    if (c.toMenu) {
+      ASSERT_EQ(menuMode, 1);
+      // The menu cards began to turn in the iteration that showed them, and card 4 gave its
+      // sound once.
+      for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(cardAt(i).moveProgress, firstStep) << "menu card " << i;
+      EXPECT_EQ(game.settle(), 60);  // the rest of 60 steps, and the iteration that ends them
+      EXPECT_EQ(game.sounds(), Sounds{"cover"});
+    } else {
+      ASSERT_EQ(roundMode, 1);
+      ASSERT_EQ(takenCards, 0.0);
+      game.click(5);
+      EXPECT_EQ(cardAt(5).moveProgress, firstStep);
+      EXPECT_EQ(game.settle(), 60);
+      EXPECT_EQ(cardAt(5).angleY, 180.0);
+      EXPECT_EQ(game.sounds(), Sounds{"cover"});  // the pick's own
+    }
+  }
 }
 
 TEST(Regression, EscapeWhileAMismatchShowsLeavesNothingForTheNextRound) {

@@ -204,7 +204,7 @@ RuleHarness::RuleHarness(uint32_t seed) {
   p_set_mci_sender(fakeMci);
   p_set_shell_opener(fakeShell);
   setLoopWindowSource(&fakeWindow);
-  movementsFree();
+  endPairHold();  // no hold of an earlier test reaches this one
   gl_.script("EndTest", [](p_variant& result, int, const p_variant* const*) {
     p_variant_set_int(result, world.pointed);
   });
