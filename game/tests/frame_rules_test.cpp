@@ -16,6 +16,7 @@
 #include "scene/frame_renderer.h"
 #include "scene/renderer_state.h"
 #include "scene/status_lines.h"
+#include "support/recorded_frames.h"
 #include "support/recording_gl.h"
 
 namespace {
@@ -25,27 +26,11 @@ using Floats = std::array<float, 4>;
 // Every texture slot holds a name that tells the slot: slot s holds textureBase + s.
 constexpr int32_t textureBase = 10000;
 
-void fillFloatArea(p_area_cell* area, double a, double b, double c, double d) {
-  if (*area == 0) p_area_dim(area, 16);
-  gameCall(setFloat4, p_variant_from_area(*area), a, b, c, d);
-}
-
-Floats floatsAt(int32_t address) {
-  const float* f = reinterpret_cast<const float*>(static_cast<intptr_t>(static_cast<uint32_t>(address)));
-  return {f[0], f[1], f[2], f[3]};
-}
+using recorded_frames::floatsAt;
 
 class FrameRules : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    p_set_errorlevel(-1);
-    p_set_truecolor(1);  // as the game's start-up sets it
-    p_declare_structs(recordDeclarations, recordCount);
-    createGameArrays();
-    createSpriteArrays();
-    fillFloatArea(&specularColor, 1, 1, 1, 1);
-    fillFloatArea(&emissionColor, 0, 0, 0, 1);
-  }
+  static void SetUpTestSuite() { recorded_frames::setUpGameState(); }
 
   void SetUp() override {
     fillRecords(cards, recordCard);

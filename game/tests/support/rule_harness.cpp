@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+#include "core/dll_call.h"
+#include "host/host_state.h"
 #include "program/bound_calls.h"
 #include "program/game_main.h"
 #include "program/game_state.h"
@@ -31,7 +33,7 @@ struct FakeWorld {
   std::string musicMode = "playing";
   std::set<std::string> failingLoads;
   std::vector<std::string> soundNames;  // by handle - 1
-  std::vector<std::string> sounds, dllCalls, mci, pages;
+  std::vector<std::string> sounds, dllCalls, mci, pages, windowCalls;
   std::vector<int32_t> sleeps;
 };
 FakeWorld world;
@@ -130,8 +132,24 @@ uint32_t fakeMci(const char* command, char* reply, uint32_t size) {
 
 intptr_t fakeShell(const char*, const char* file, int32_t) {
   world.pages.push_back(file);
+  world.windowCalls.push_back(std::string("open ") + file);
   return 42;
 }
+
+// Every call through the DLL layer runs in place on this thread, as without a host; the
+// runtime's ShowWindow (there is no window) is recorded instead.
+bool notOnGuiThread() { return false; }
+void callInPlace(uint32_t code, p_call_request* request) {
+  static const uintptr_t showWindow =
+      reinterpret_cast<uintptr_t>(GetProcAddress(GetModuleHandleA("user32.dll"), "ShowWindow"));
+  if (request->function == showWindow && request->count == 2) {
+    world.windowCalls.push_back("ShowWindow " + std::to_string(request->args[1]));
+    request->result = 0;
+    return;
+  }
+  request->result = p_dll_invoke(request->function, request->count, request->args, code == P_REQ_CALL_CDECL);
+}
+const p_dll_host_hooks inPlaceCalls = {notOnGuiThread, nullptr, nullptr, callInPlace};
 
 int32_t fakeInFront() { return world.inFront; }
 int32_t fakeMouseX() { return world.mouseX; }
@@ -149,6 +167,9 @@ void setUpProcess() {
   createSpriteArrays();
   fillCardCounts();
   world.keys = static_cast<int32_t*>(p_low_calloc(256 * sizeof(int32_t)));
+  // The program's module, as the host's start sets it: cursors the test program carries (the
+  // game's "ARROW" and "HAND") are set on this thread.
+  g_host.instance = GetModuleHandleA(nullptr);
   bindFakes();
   mouserKeys = callBound("getallkeysaddr");
 }
@@ -204,6 +225,7 @@ RuleHarness::RuleHarness(uint32_t seed) {
   p_set_mci_sender(fakeMci);
   p_set_shell_opener(fakeShell);
   setLoopWindowSource(&fakeWindow);
+  p_dll_set_host_hooks(&inPlaceCalls);
   endPairHold();  // no hold of an earlier test reaches this one
   gl_.script("EndTest", [](p_variant& result, int, const p_variant* const*) {
     p_variant_set_int(result, world.pointed);
@@ -213,6 +235,7 @@ RuleHarness::RuleHarness(uint32_t seed) {
 }
 
 RuleHarness::~RuleHarness() {
+  p_dll_set_host_hooks(nullptr);
   setLoopWindowSource(nullptr);
   p_set_shell_opener(nullptr);
   p_set_mci_sender(nullptr);
@@ -288,6 +311,7 @@ const std::vector<std::string>& RuleHarness::sounds() const { return world.sound
 const std::vector<std::string>& RuleHarness::dllCalls() const { return world.dllCalls; }
 const std::vector<std::string>& RuleHarness::mci() const { return world.mci; }
 const std::vector<std::string>& RuleHarness::pages() const { return world.pages; }
+const std::vector<std::string>& RuleHarness::windowCalls() const { return world.windowCalls; }
 const std::vector<int32_t>& RuleHarness::sleeps() const { return world.sleeps; }
 
 void RuleHarness::clearRecords() {
@@ -295,6 +319,7 @@ void RuleHarness::clearRecords() {
   world.dllCalls.clear();
   world.mci.clear();
   world.pages.clear();
+  world.windowCalls.clear();
   world.sleeps.clear();
   gl_.clear();
 }

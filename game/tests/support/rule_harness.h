@@ -1,8 +1,10 @@
 // rule_harness: the game's logic in a test program, with no window, no DLL, no sound and no
 // OpenGL. The DLL functions the game calls by name are bound to fakes that record their calls
-// (the pacing sleep advances the harness's clock), the 3D command records into a recording_gl
-// whose "EndTest" yields the pick name the test points at, the tick count is the harness's
-// clock, MCI commands and opened pages are recorded, and Rnd is seeded.
+// (the pacing sleep advances the harness's clock), the runtime's own calls into system DLLs run
+// in place (ShowWindow is only recorded), cursors come from the test program's own resources,
+// the 3D command records into a recording_gl whose "EndTest" yields the pick name the test
+// points at, the tick count is the harness's clock, MCI commands and opened pages are
+// recorded, and Rnd is seeded.
 //
 //   RuleHarness game;             // one per test; the game state starts over
 //   game.round(16, 2);            // newGame(16) with two players
@@ -62,6 +64,10 @@ class RuleHarness {
   const std::vector<std::string>& dllCalls() const;  // "DSoundLoad data\sounds\click.wav", ...
   const std::vector<std::string>& mci() const;       // MCI command strings, in order
   const std::vector<std::string>& pages() const;     // files the shell opened
+  // What the game asked of the desktop, in order: "ShowWindow <command>" for each ShowWindow
+  // the runtime calls (there is no window: the call is recorded, not made) and "open <file>"
+  // for each file the shell opened.
+  const std::vector<std::string>& windowCalls() const;
   const std::vector<int32_t>& sleeps() const;        // sleepw arguments
   void clearRecords();
   // What the MCI command "status MP3 mode" answers (default "playing").
