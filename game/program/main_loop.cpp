@@ -62,10 +62,11 @@ struct DebugKey {
 const DebugKey debugKeys[] = {{keyW, &debugY, 0.001}, {keyS, &debugY, -0.001}, {keyA, &debugX, -0.001},
                               {keyD, &debugX, 0.001}, {keyO, &debugScale, -0.2}, {keyP, &debugScale, 0.2}};
 
-// The runtime's view of the window.
+// The runtime's view of the window. A minimised window is not in front, even where the system
+// leaves it the foreground window (Wine's X driver does when there is no window manager).
 int32_t runtimeWindowInFront() {
   const HWND window = p_main_window_handle();
-  return window != nullptr && GetForegroundWindow() == window ? 1 : 0;
+  return window != nullptr && GetForegroundWindow() == window && p_window_minimized() == 0 ? 1 : 0;
 }
 const LoopWindowSource runtimeWindow = {runtimeWindowInFront, p_mouse_x, p_mouse_y};
 const LoopWindowSource* windowSource = &runtimeWindow;
@@ -101,6 +102,18 @@ void ease(double& value, double target, double factor, int32_t code) {
 }
 
 double clamp(double value, double low, double high) { return value > high ? high : value < low ? low : value; }
+
+// A minimised window that no other window has replaced in front can still fill the screen:
+// without a window manager, Wine's X driver leaves it there and hands clicks on it to no
+// window. Such a click brings the game back, as a click on its task bar button would. The press
+// must begin while the window is away: the one that minimised it may still be held.
+void restoreOnClick() {
+  const bool pressed = down(keyLeftButton) && keyPrev->at(keyLeftButton) != 0;
+  if (pressed && p_window_minimized() == 1 && p_other_window_in_front() == 0) {
+    p_restore_window();
+    refreshWindowActive();
+  }
+}
 
 // Steps 8 to 16: debug keys, buttons, drag and the view's turn, tilt and zoom.
 void steerView() {
@@ -267,9 +280,11 @@ void setLoopWindowSource(const LoopWindowSource* source) {
   windowSource = source != nullptr ? source : &runtimeWindow;
 }
 
+void refreshWindowActive() { windowActive = windowSource->mainWindowInFront(); }
+
 void mainLoopIteration() {
   frameStart = static_cast<int32_t>(p_tick_count());
-  if (loopCount % 20 == 0) windowActive = windowSource->mainWindowInFront();
+  if (loopCount % 20 == 0) refreshWindowActive();
   if (windowActive == 1) wheelDelta = callBound("getwheel");
   readKeys();
   bool anyDown = wheelDelta != 0;
@@ -278,6 +293,7 @@ void mainLoopIteration() {
 
   if (windowActive == 0) {
     mouseClick = 0;
+    restoreOnClick();
   } else {
     steerView();
     handleKeys();

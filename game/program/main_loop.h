@@ -36,3 +36,6 @@ struct LoopWindowSource {
   int32_t (*mouseY)();
 };
 void setLoopWindowSource(const LoopWindowSource* source);
+// `windowActive` from the window source now, not at the next 20th iteration: for the game's own
+// changes of its window (minimised, restored).
+void refreshWindowActive();

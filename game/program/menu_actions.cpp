@@ -28,9 +28,15 @@ const CreditsLink creditsLinks[] = {
 constexpr int32_t menuCardSet = 1, menuCardCount = 2, menuPlayers = 3, menuStart = 4;
 constexpr int32_t countEntries = 8;  // cardCounts entries the menu offers (1..8)
 
+// The window steps aside for the page, and from then on a click is no longer one in the menu
+// behind it. A page the shell cannot open leaves nothing to look at: the game comes back.
 void openCreditsPage(int32_t name) {
   p_minimize_window();
-  p_shell_execute(p_string(creditsPage(name)), p_string(""), 0);
+  refreshWindowActive();
+  if (p_shell_execute(p_string(creditsPage(name)), p_string(""), 0) <= 32) {
+    p_restore_window();
+    refreshWindowActive();
+  }
 }
 
 void nextPlayerCount() {

@@ -234,6 +234,23 @@ int32_t p_message_box(const p_string& text, const p_string& caption, int32_t typ
 
 void p_minimize_window() { user32("ShowWindow", {h(p_main_window_now()), SW_MINIMIZE}); }
 
+void p_restore_window() {
+  HWND main = p_main_window_now();
+  if (!main) return;
+  user32("ShowWindow", {h(main), SW_RESTORE});
+  user32("SetForegroundWindow", {h(main)});
+}
+
+int32_t p_window_minimized() {
+  HWND main = p_main_window_now();
+  return main && IsIconic(main) ? 1 : 0;
+}
+
+int32_t p_other_window_in_front() {
+  HWND front = GetForegroundWindow();
+  return front && front != p_main_window_now() && front != GetDesktopWindow() ? 1 : 0;
+}
+
 // ---- Mouse position in client coordinates (the last one inside while the cursor is outside).
 
 namespace {

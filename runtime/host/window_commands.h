@@ -1,5 +1,6 @@
 // window_commands.h: the program's commands for its one main window: title, style, creating and
-// placing it, clearing, client size, icon, cursor, message box, minimise, mouse position.
+// placing it, clearing, client size, icon, cursor, message box, minimise and restore, mouse
+// position.
 #pragma once
 
 #include <windows.h>
@@ -38,6 +39,12 @@ void p_set_window_long_style(HWND window, int32_t a, int32_t b);
 // MessageBoxA owned by the main window, on the GUI thread; returns the button code.
 int32_t p_message_box(const p_string& text, const p_string& caption, int32_t type);
 void p_minimize_window();
+// Restores the minimised main window and brings it in front (on the GUI thread).
+void p_restore_window();
+// 1 while the main window is minimised.
+int32_t p_window_minimized();
+// 1 while a window other than the main window and the desktop is the foreground window.
+int32_t p_other_window_in_front();
 // Mouse position in the main window's client coordinates; outside, the last one seen inside.
 int32_t p_mouse_x();
 int32_t p_mouse_y();

@@ -110,6 +110,10 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
       p_window_report_size(wparam);
       return default_proc(window, message, wparam, lparam);
     case WM_ACTIVATE:
+      // Switched to while minimised: come back. A task bar restores the window itself, but an
+      // activation without one (another program's SetForegroundWindow, some X window
+      // managers) would leave it minimised and in front.
+      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) != 0) ShowWindow(window, SW_RESTORE);
       if (g_window.key_mode_copy) {
         p_cell_set(p_input_cells.active_dialog, wparam ? p_handle_cell(window) : 0);
         return 0;

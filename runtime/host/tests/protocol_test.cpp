@@ -711,10 +711,35 @@ TEST(KeyMode, CloseIsReportedAndTheWindowStays) {
   EXPECT_EQ(p_input_cells.menu_item, -2);
 }
 
-TEST(Minimise, TheMainWindow) {
+TEST(Minimise, TheMainWindowAndBack) {
   HWND main = main_window();
   p_minimize_window();
   EXPECT_TRUE(IsIconic(main));
+  EXPECT_EQ(p_window_minimized(), 1);
+  p_restore_window();
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(p_window_minimized(), 0);
+  EXPECT_EQ(GetForegroundWindow(), main);
+  EXPECT_EQ(p_other_window_in_front(), 0);
+}
+
+// Switched to from another window while minimised, the main window comes back by itself.
+TEST(Minimise, ActivatedWhileMinimisedTheWindowComesBack) {
+  HWND main = main_window();
+  p_minimize_window();
+  ASSERT_TRUE(IsIconic(main));
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  EXPECT_EQ(p_other_window_in_front(), 1);
+  EXPECT_TRUE(IsIconic(main));  // another window in front does not bring it back
+  SetForegroundWindow(main);
+  sync_with_gui_thread();
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(p_window_minimized(), 0);
+  EXPECT_EQ(p_other_window_in_front(), 0);
+  DestroyWindow(other);
 }
 
 int g_result = 1;
