@@ -4,8 +4,9 @@
 // button, the frame drawn from the same state shows that thing there: the thing is painted in a
 // colour no other texture has (a card through a body built with that colour on every side, a
 // button through its texture) and the pixels around the pick point are read back at "Show"; where
-// the frame shows the thing, the pass names it. Every card, icon and credits line answers its own
-// name at its centre, and a table without cards answers -1 but for its buttons.
+// the frame shows the thing, the pass names it. Every card and icon answers its own name at its
+// centre, every credits line along its letters (and nothing past its end), and a table without
+// cards answers -1 but for its buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,10 +307,15 @@ class PickProperty : public probe::SceneProbe {
     answersAt(inner, y, name);
   }
 
-  // Each credits line answers its name at the centre of its glyphs as printText draws them
-  // (the line alone on a cleared buffer, its lit pixels bounded).
-  static void creditsAnswerAtTheirCentres() {
+  // Each credits line answers its name along what printText draws of it, with the shipped font
+  // (the line alone on a cleared buffer, its lit pixels bounded): half way up the line at the
+  // centre, on the first letter (the leftmost lit column) and on the last (the rightmost); and
+  // nothing answers half a line's length past its end (at least four ems, beyond anything the
+  // rectangle's estimate could still cover there).
+  static void creditsAnswerAlongTheirLetters() {
+    const double em = creditsTextSize * 0.002 / (2 * probe::overlayHalfHeight) * probe::windowHeight();
     for (const CreditsLine& line : creditsLines) {
+      SCOPED_TRACE(line.text);
       probe::beginOverlayFrame();
       gameCall(printText, line.text, creditsLeft(), line.y, 1, fontText, creditsTextSize);
       const Snapshot alone = probe::readBackBuffer();
@@ -322,10 +328,25 @@ class PickProperty : public probe::SceneProbe {
             top = std::min(top, y);
             bottom = std::max(bottom, y + 1);
           }
-      ASSERT_LT(left, right) << line.text;
-      const WindowPoint centre{std::round((left + right) / 2.0), std::round((top + bottom) / 2.0)};
-      EXPECT_EQ(scenes::pickScene(centre), line.name)
-          << line.text << " at (" << centre.x << ", " << centre.y << ")";
+      ASSERT_LT(left, right);
+      // A pick at the window point (X, Y) covers the pixels X - 1 and X across.
+      const double middle = std::round((top + bottom) / 2.0);
+      const double past = right + std::max((right - left) / 2.0, 4 * em);
+      ASSERT_LT(past, alone.width) << "the point past the end lies outside the window";
+      const struct {
+        const char* where;
+        double x;
+        int32_t name;
+      } points[] = {
+          {"centre", std::round((left + right) / 2.0), line.name},
+          {"first letter", left + 1.0, line.name},
+          {"last letter", right - 1.0, line.name},
+          {"past the end", std::round(past), pick::nothing},
+      };
+      for (const auto& p : points)
+        EXPECT_EQ(scenes::pickScene({p.x, middle}), p.name)
+            << p.where << " at (" << p.x << ", " << middle << "); the line spans " << left << ".." << right
+            << ", one em is " << em << " pixels";
     }
   }
 
@@ -366,7 +387,7 @@ TEST_F(PickProperty, InTheMenuWhatIsPickedIsWhatIsDrawn) {
     if (hover != 0) silhouetteMatches(hover);
     growsUnderTheMouse(0.0, -0.13, 0.085, pick::sound);
     growsUnderTheMouse(screenRight - 0.075, screenTop - 0.075, 0.05, pick::close);
-    creditsAnswerAtTheirCentres();
+    creditsAnswerAlongTheirLetters();
   }
 }
 
