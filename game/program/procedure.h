@@ -73,6 +73,7 @@ struct GlCallCache {
   GlFunction glBindTexture{"glBindTexture", nullptr};
   GlFunction glBlendFunc{"glBlendFunc", nullptr};
   GlFunction glClear{"glClear", nullptr};
+  GlFunction glDepthRange{"glDepthRange", nullptr};
   GlFunction glDisable{"glDisable", nullptr};
   GlFunction glDisableClientState{"glDisableClientState", nullptr};
   GlFunction glDrawArrays{"glDrawArrays", nullptr};

@@ -2,7 +2,8 @@
 // window): each call of a frame is named by the stage it belongs to (by the texture, font, list
 // or light it uses), and the stages must follow each other as the frame lays them out, per mode.
 // The pick pass clears all four buffers, draws nothing but named things, in the order of its
-// names, and gives every card and button the place, turn and size that the frame gives it.
+// names (the overlay first, in front of the cards), and gives every card and button the place,
+// turn and size that the frame gives it.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -268,15 +269,45 @@ class PickOrder : public FrameOrder {
   }
   Lines pickCardSpace() const {
     const auto& calls = rec.calls();
-    size_t open = 0, first = 0;
-    for (size_t i = 0; i < calls.size(); ++i) {
-      if (open == 0 && calls[i].name == "Push") open = i;
-      if (calls[i].name == "SetName") {
+    size_t first = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].name == "SetName" && calls[i].int_arg(0) >= 1 && calls[i].int_arg(0) <= 200) {
         first = i - 2;
         break;
       }
+    return transforms(openingPush(first), first);
+  }
+  // The "Push" that opened the block the call at `at` lies in.
+  size_t openingPush(size_t at) const {
+    const auto& calls = rec.calls();
+    size_t open = at;
+    for (int depth = 0; open > 0; --open) {
+      if (calls[open - 1].name == "Pop") ++depth;
+      if (calls[open - 1].name == "Push" && depth-- == 0) break;
     }
-    return transforms(open, first);
+    return open > 0 ? open - 1 : 0;
+  }
+
+  // Each name set (above 0) with the depth range in force when it is set: "glDepthRange"
+  // changes it, "Push" saves it and "Pop" brings it back, as the attribute stack does.
+  struct NamedRange {
+    int32_t name;
+    double nearest, farthest;
+  };
+  std::vector<NamedRange> namesWithDepthRange() const {
+    std::vector<NamedRange> out;
+    std::vector<std::pair<double, double>> saved;
+    std::pair<double, double> range{0, 1};  // OpenGL's own
+    for (const recorded_call& c : rec.calls()) {
+      if (c.name == "Push") saved.push_back(range);
+      if (c.name == "Pop" && !saved.empty()) {
+        range = saved.back();
+        saved.pop_back();
+      }
+      if (c.name == "glDepthRange") range = {c.num_arg(0), c.num_arg(1)};
+      if (c.name == "SetName" && c.int_arg(0) > 0) out.push_back({c.int_arg(0), range.first, range.second});
+    }
+    return out;
   }
   Lines transforms(size_t from, size_t to) const {
     Lines out;
@@ -349,9 +380,9 @@ TEST_F(PickOrder, ThePassClearsEveryBufferAndNamesEachThingInTheOrderOfItsTable)
     Lines names;
   };
   const Case cases[] = {
-      {"menu", menu, {"1", "2", "3", "4", "648", "649", "650", "1028", "1024", "1025", "1027", "1026", "645"}},
-      {"round", round, {"1", "2", "3", "4", "5", "6", "645"}},
-      {"finished round", finished, {"1", "2", "3", "4", "5", "6", "645", "681", "645"}},
+      {"menu", menu, {"648", "649", "650", "1028", "1024", "1025", "1027", "1026", "645", "1", "2", "3", "4"}},
+      {"round", round, {"645", "1", "2", "3", "4", "5", "6"}},
+      {"finished round", finished, {"645", "681", "645", "1", "2", "3", "4", "5", "6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,6 +409,40 @@ TEST_F(PickOrder, ThePassClearsEveryBufferAndNamesEachThingInTheOrderOfItsTable)
       for (const char* never : {"Print", "Show", "draw", "Drawlist", "Clear"}) EXPECT_NE(call.name, never);
     }
     EXPECT_EQ(rec.count("Push"), rec.count("Pop"));
+  }
+}
+
+TEST_F(PickOrder, TheOverlayIsPickedFirstAndInFrontOfEveryCard) {
+  // The frame draws the buttons and credits lines over the cards; in the pass they come first,
+  // under the depth range 0..0, so their hits lie in front of every card's and are recorded
+  // first. The cards keep the whole range.
+  for (void (*enter)() : {menu, round, finished}) {
+    enter();
+    hoverName = pick::close;
+    rec.clear();
+    pickPass();
+    const std::vector<NamedRange> named = namesWithDepthRange();
+    ASSERT_FALSE(named.empty());
+    bool cardsBegun = false;
+    for (const NamedRange& n : named) {
+      SCOPED_TRACE(n.name);
+      const bool card = n.name >= 1 && n.name <= 200;
+      if (card) {
+        cardsBegun = true;
+        EXPECT_EQ(n.nearest, 0);
+        EXPECT_EQ(n.farthest, 1);
+      } else {
+        EXPECT_FALSE(cardsBegun) << "an overlay name after the first card";
+        EXPECT_EQ(n.nearest, 0);
+        EXPECT_EQ(n.farthest, 0);
+      }
+    }
+    EXPECT_TRUE(cardsBegun);
+    // One call sets it, with floating zeros (two doubles' bytes on either build); the
+    // overlay's "Pop" brings the whole range back for the cards.
+    const auto calls = rec.find("glDepthRange");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].str(), "glDepthRange(0.0, 0.0, 0.0, 0.0)");
   }
 }
 

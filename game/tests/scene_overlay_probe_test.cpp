@@ -357,7 +357,7 @@ TEST_F(LinkProbe, TheRectangleCoversTheEstimatedLineAndNothingBeyond) {
   for (const CreditsLine& line : creditsLines) {
     SCOPED_TRACE(line.text);
     const int32_t length = static_cast<int32_t>(std::string(line.text).size());
-    const LinkRect r = linkRect(length, lineX(), line.y, size, aspectRatio);
+    const LinkRect r = linkRect(length, lineX(), line.y, size, referenceAspect);
     const double halfW = r.width * r.scale / 2, halfH = r.height * r.scale / 2;
     const double m = 0.003;  // about two pixels
     const struct {
@@ -406,16 +406,22 @@ TEST_F(LinkProbe, TheRectangleLiesOverThePrintedLine) {
   probe::expectNoErrors();
 }
 
-TEST_F(LinkProbe, AnEmptyLineNeverHitsAndANarrowerWindowNarrowsTheRectangle) {
+TEST_F(LinkProbe, AnEmptyLineNeverHitsAndANarrowerWindowKeepsTheRectangle) {
   const double x = lineX(), y = -0.35;
   EXPECT_EQ(pickLine("", x, y, 1024, x, y + 0.008), -1);
   const std::string text(60, 'x');
-  const LinkRect wide = linkRect(60, x, y, size, aspectRatio);
-  const double rightEnd = wide.centreX + wide.width * wide.scale / 2 - 0.003;
-  EXPECT_EQ(pickLine(text.c_str(), x, y, 1024, rightEnd, wide.centreY), 1024);
-  aspectRatio = 4.0 / 3.0;  // the same line measured for a 4:3 window
-  EXPECT_EQ(pickLine(text.c_str(), x, y, 1024, rightEnd, wide.centreY), -1);
-  EXPECT_EQ(pickLine(text.c_str(), x, y, 1024, wide.centreX, wide.centreY), 1024);
+  const LinkRect wide = linkRect(60, x, y, size, 16.0 / 9.0);
+  const double halfWidth = wide.width * wide.scale / 2;
+  // The printed line does not narrow with the window, and neither does its rectangle: the same
+  // line measured for a 4:3 and a 5:4 window reaches as far to either side.
+  for (double aspect : {16.0 / 9.0, 4.0 / 3.0, 5.0 / 4.0}) {
+    SCOPED_TRACE(aspect);
+    aspectRatio = aspect;
+    for (double side : {-1.0, 1.0}) {
+      EXPECT_EQ(pickLine(text.c_str(), x, y, 1024, wide.centreX + side * (halfWidth - 0.003), wide.centreY), 1024);
+      EXPECT_EQ(pickLine(text.c_str(), x, y, 1024, wide.centreX + side * (halfWidth + 0.003), wide.centreY), -1);
+    }
+  }
   probe::expectNoErrors();
 }
 

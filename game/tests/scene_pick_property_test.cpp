@@ -4,8 +4,11 @@
 // button, the frame drawn from the same state shows that thing there: the thing is painted in a
 // colour no other texture has (a card through a body built with that colour on every side, a
 // button through its texture) and the pixels around the pick point are read back at "Show"; where
-// the frame shows the thing, the pass names it. Every card, icon and credits line answers its own
-// name at its centre, and a table without cards answers -1 but for its buttons.
+// the frame shows the thing, the pass names it. The same holds with cards under the buttons: under
+// the close button and under the round-end buttons at every zoom of a round (and turned and
+// tilted), under the menu icons. Every card and icon answers its own name at its centre, every
+// credits line along its letters (and nothing past its end), and a table without cards answers
+// -1 but for its buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,10 +309,15 @@ class PickProperty : public probe::SceneProbe {
     answersAt(inner, y, name);
   }
 
-  // Each credits line answers its name at the centre of its glyphs as printText draws them
-  // (the line alone on a cleared buffer, its lit pixels bounded).
-  static void creditsAnswerAtTheirCentres() {
+  // Each credits line answers its name along what printText draws of it, with the shipped font
+  // (the line alone on a cleared buffer, its lit pixels bounded): half way up the line at the
+  // centre, on the first letter (the leftmost lit column) and on the last (the rightmost); and
+  // nothing answers half a line's length past its end (at least four ems, beyond anything the
+  // rectangle's estimate could still cover there).
+  static void creditsAnswerAlongTheirLetters() {
+    const double em = creditsTextSize * 0.002 / (2 * probe::overlayHalfHeight) * probe::windowHeight();
     for (const CreditsLine& line : creditsLines) {
+      SCOPED_TRACE(line.text);
       probe::beginOverlayFrame();
       gameCall(printText, line.text, creditsLeft(), line.y, 1, fontText, creditsTextSize);
       const Snapshot alone = probe::readBackBuffer();
@@ -322,10 +330,25 @@ class PickProperty : public probe::SceneProbe {
             top = std::min(top, y);
             bottom = std::max(bottom, y + 1);
           }
-      ASSERT_LT(left, right) << line.text;
-      const WindowPoint centre{std::round((left + right) / 2.0), std::round((top + bottom) / 2.0)};
-      EXPECT_EQ(scenes::pickScene(centre), line.name)
-          << line.text << " at (" << centre.x << ", " << centre.y << ")";
+      ASSERT_LT(left, right);
+      // A pick at the window point (X, Y) covers the pixels X - 1 and X across.
+      const double middle = std::round((top + bottom) / 2.0);
+      const double past = right + std::max((right - left) / 2.0, 4 * em);
+      ASSERT_LT(past, alone.width) << "the point past the end lies outside the window";
+      const struct {
+        const char* where;
+        double x;
+        int32_t name;
+      } points[] = {
+          {"centre", std::round((left + right) / 2.0), line.name},
+          {"first letter", left + 1.0, line.name},
+          {"last letter", right - 1.0, line.name},
+          {"past the end", std::round(past), pick::nothing},
+      };
+      for (const auto& p : points)
+        EXPECT_EQ(scenes::pickScene({p.x, middle}), p.name)
+            << p.where << " at (" << p.x << ", " << middle << "); the line spans " << left << ".." << right
+            << ", one em is " << em << " pixels";
     }
   }
 
@@ -366,7 +389,7 @@ TEST_F(PickProperty, InTheMenuWhatIsPickedIsWhatIsDrawn) {
     if (hover != 0) silhouetteMatches(hover);
     growsUnderTheMouse(0.0, -0.13, 0.085, pick::sound);
     growsUnderTheMouse(screenRight - 0.075, screenTop - 0.075, 0.05, pick::close);
-    creditsAnswerAtTheirCentres();
+    creditsAnswerAlongTheirLetters();
   }
 }
 
@@ -456,6 +479,161 @@ TEST_F(PickProperty, WhileCardsTurnAndFlyWhatIsPickedIsWhatIsDrawn) {
     for (int32_t n : {3, 8, 20, 21}) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
     cardsAnswerAtTheirCentres(200);
     if (hover != 0) silhouetteMatches(hover);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons over cards. The frame draws the buttons over everything with the depth test off, so
+// however near a card comes (zoomed in, or lifted in flight), where a button shows the click
+// is the button's; beside it the card answers as before.
+
+// The views: the zooms -2, -1, -0.6 and -0.4 (the farthest and the nearest a round allows) at
+// the start's tilt, and near views tilted and turned.
+const scenes::View zoomedViews[] = {{-2, -20, 0},   {-1, -20, 0},    {-0.6, -20, 0},
+                                    {-0.4, -20, 0}, {-0.4, -45, 35}, {-0.6, -5, -30}};
+
+std::string viewName(const scenes::View& v) {
+  std::ostringstream out;
+  out << "zoom " << v.zoom << " tilt " << v.tilt << " turn " << v.turn;
+  return out.str();
+}
+
+TEST_F(PickProperty, ACardUnderTheCloseButtonNeverTakesItsClickAtAnyZoom) {
+  // A round of two cards: card 1 turning up (lifted clear of the decorations), under the close
+  // button's lower left (so it shows beside the button even when far off), card 2 lying in the
+  // open.
+  constexpr double pi = 3.141592, turned = 0.27;
+  const double closeX = screenRight - 0.075, closeY = screenTop - 0.075;
+  for (const scenes::View& view : zoomedViews) {
+    for (int32_t hover : {0, pick::close}) {
+      SCOPED_TRACE(testing::Message() << viewName(view) << ", hovered " << hover);
+      scenes::dealRound(2, 1);
+      scenes::setView(view);
+      Card& card = cardAt(1);
+      card.moveState = 1;
+      card.moveProgress = turned;
+      card.pickOrder = 1;
+      card.angleY = 180.0 * turned;
+      card.z = 20.0 * std::fabs(std::sin(turned * pi));
+      ASSERT_TRUE(scenes::poseCardUnder(1, closeX - 0.03, closeY - 0.03));
+      ASSERT_TRUE(scenes::poseCardUnder(2, 0.1, -0.15));
+      marked.clear();
+      hoverName = hover;
+      const GridResult grid = walkGrid({pick::close}, {});
+      for (int32_t n : {1, 2}) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+      answersAt(closeX, closeY, pick::close);
+      answersAt(closeX - 0.02, closeY - 0.02, pick::close);  // over the card at every zoom
+      growsUnderTheMouse(closeX, closeY, 0.05, pick::close);
+      if (hover != 0) silhouetteMatches(hover);
+    }
+  }
+}
+
+TEST_F(PickProperty, ACardCutByTheNearPlaneStillLiesBehindTheCloseButton) {
+  // Zoomed in, a card in flight lifted until the near plane cuts its face right under the close
+  // button: there the card's selection depth is the least there is, the same as the button's,
+  // and only the order of the hits keeps the button's click its own.
+  const double closeX = screenRight - 0.075, closeY = screenTop - 0.075;
+  scenes::dealRound(2, 1);
+  scenes::setView({-0.4, -20, 0});
+  Card& card = cardAt(1);
+  card.moveState = 2;
+  card.taken = 1;
+  card.owner = 1;
+  // The lift at which the card's centre comes to the near plane (found by halving between a
+  // lift beyond it and one in front), less half the card's thickness: the plane then cuts the
+  // card's face, tilted with the table, through the button's centre.
+  double beyond = 0, through = 200;
+  card.z = beyond;
+  ASSERT_TRUE(scenes::poseCardUnder(1, closeX, closeY));
+  card.z = through;
+  ASSERT_FALSE(scenes::poseCardUnder(1, closeX, closeY));
+  while (through - beyond > 1e-6) {
+    card.z = (beyond + through) / 2;
+    (scenes::poseCardUnder(1, closeX, closeY) ? beyond : through) = card.z;
+  }
+  card.z = beyond - 0.25;
+  ASSERT_TRUE(scenes::poseCardUnder(1, closeX, closeY));
+  ASSERT_TRUE(scenes::poseCardUnder(2, 0.1, -0.15));
+  for (int32_t hover : {0, pick::close}) {
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    marked.clear();
+    hoverName = hover;
+    const GridResult grid = walkGrid({pick::close}, {});
+    EXPECT_GT(grid.hits.count(1), 0u);
+    answersAt(closeX, closeY, pick::close);
+    growsUnderTheMouse(closeX, closeY, 0.05, pick::close);
+  }
+}
+
+TEST_F(PickProperty, AtARoundsEndTheButtonsOverTheLastPairInFlightTakeTheClicks) {
+  // A round of one pair, won: its two cards in flight to the stack, one under each button,
+  // moved outwards so that they show beside the buttons even when far off, and as low as keeps
+  // them clear of the winner's panel above (which takes no clicks).
+  constexpr double buttonY = -0.2, panelBottom = -0.115;
+  struct Under {
+    int32_t card;
+    double buttonX, outwards, height;
+  };
+  const Under unders[] = {{1, -0.05, -0.03, 12}, {2, 0.05, 0.03, 16}};
+  for (const scenes::View& view : zoomedViews) {
+    for (int32_t hover : {0, pick::replay}) {
+      SCOPED_TRACE(testing::Message() << viewName(view) << ", hovered " << hover);
+      scenes::dealRound(2, 1);
+      scenes::finishRound({1});
+      scenes::stopParticles();
+      scenes::setView(view);
+      for (const Under& u : unders) {
+        Card& card = cardAt(u.card);
+        card.moveState = 2;
+        card.moveProgress = 0.4;
+        card.angleY = card.baseAngleY = 0;
+        card.z = u.height;
+        double aim = buttonY;
+        for (int step = 0; step < 8; ++step) {
+          ASSERT_TRUE(scenes::poseCardUnder(u.card, u.buttonX + u.outwards, aim));
+          const double top = scenes::cardTopOnOverlay(u.card);
+          if (top <= panelBottom) break;
+          aim -= top - panelBottom + 0.001;
+        }
+        ASSERT_LE(scenes::cardTopOnOverlay(u.card), panelBottom);
+        ASSERT_GT(scenes::cardTopOnOverlay(u.card), buttonY) << "card " << u.card << " is not under its button";
+      }
+      marked.clear();
+      hoverName = hover;
+      const GridResult grid = walkGrid({pick::close, pick::replay}, {});
+      for (int32_t n : {1, 2}) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+      answersAt(-0.05, buttonY, pick::close);
+      answersAt(0.05, buttonY, pick::replay);
+      growsUnderTheMouse(0.05, buttonY, 0.06, pick::replay);
+      growsUnderTheMouse(-0.05, buttonY, 0.06, pick::close);
+      if (hover == pick::replay) silhouetteMatches(hover);
+    }
+  }
+}
+
+TEST_F(PickProperty, InTheMenuTheIconsOverTheCardsTakeTheClicks) {
+  // Menu cards 1 to 3 moved under the music, sound and settings icons, a little lower so that
+  // they show below them, each a little higher than the one before (they overlap); card 4 keeps
+  // its place.
+  const double iconX[] = {-0.1, 0.0, 0.1};
+  for (int32_t hover : {0, pick::sound}) {
+    SCOPED_TRACE(testing::Message() << "hovered " << hover);
+    scenes::showMenu(2);
+    for (int32_t n = 1; n <= 3; ++n) {
+      cardAt(n).z = 4.0 * (n - 1);
+      ASSERT_TRUE(scenes::poseCardUnder(n, iconX[n - 1], -0.13 - 0.03));
+    }
+    marked.clear();
+    hoverName = hover;
+    const GridResult grid = walkGrid(menuButtons, creditsNames);
+    for (int32_t n : {1, 2, 3, 4}) EXPECT_GT(grid.hits.count(n), 0u) << thing(n) << " is never picked";
+    answersAt(-0.1, -0.13, pick::music);
+    answersAt(0.0, -0.13, pick::sound);
+    answersAt(0.1, -0.13, pick::settings);
+    growsUnderTheMouse(0.0, -0.13, 0.085, pick::sound);
+    if (hover != 0) silhouetteMatches(hover);
+    creditsAnswerAlongTheirLetters();
   }
 }
 

@@ -159,7 +159,7 @@ TEST(IconRules, AButtonWithoutANameIsPickedAsItsSlotPlus512AndGrowsWhileHovered)
   }
 }
 
-TEST(LinkRules, TheRectangleFollowsTheLineLengthAndWidensWithTheWindow) {
+TEST(LinkRules, TheRectangleFollowsTheLineLengthAndTheAspectItIsEstimatedFor) {
   const double wide = 16.0 / 9.0;
   // 60 bytes at size 8: from about 0.05 left of x to 0.53 right of it, y + 0.0003 to y + 0.0157.
   const LinkRect r = linkRect(60, -0.8, -0.35, 8, wide);
@@ -167,7 +167,8 @@ TEST(LinkRules, TheRectangleFollowsTheLineLengthAndWidensWithTheWindow) {
   EXPECT_NEAR(r.centreX + r.width * r.scale / 2, -0.8 + 0.5318, 1e-4);
   EXPECT_NEAR(r.centreY - r.height * r.scale / 2, -0.35 + 0.00032, 1e-9);
   EXPECT_NEAR(r.centreY + r.height * r.scale / 2, -0.35 + 0.01568, 1e-9);
-  // The same line on a 4:3 window: same centre, narrower.
+  // The same line estimated for a 4:3 layout: same centre, narrower. (drawLinkPick estimates
+  // every line for the 16:9 layout, whatever the window.)
   const LinkRect narrow = linkRect(60, -0.8, -0.35, 8, 4.0 / 3.0);
   EXPECT_EQ(narrow.centreX, r.centreX);
   EXPECT_EQ(narrow.centreY, r.centreY);

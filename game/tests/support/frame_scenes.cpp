@@ -155,6 +155,84 @@ probe::WindowPoint tableToWindow(double x, double y) {
   return probe::eyeToWindow(px + viewX, py + viewY, pz + viewZoom - 0.2);
 }
 
+void setView(const View& view) {
+  viewZoom = viewZoomTarget = view.zoom;
+  viewTilt = viewTiltTarget = view.tilt;
+  viewTurn = viewTurnTarget = view.turn;
+}
+
+namespace {
+
+// The model-view matrix of the space drawCard places the cards in, as the pick pass sets it up.
+struct CardSpace {
+  GLdouble m[16];
+  // The eye-space point of a point of the card space.
+  void toEye(double x, double y, double z, double eye[3]) const {
+    for (int i = 0; i < 3; ++i) eye[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
+  }
+};
+
+CardSpace cardSpace() {
+  CardSpace space{};
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  gl("Origin", 0, 0, -0.2);
+  if (menuMode == 1) {
+    applyMenuLeadIn();
+  } else {
+    applyCamera();
+    applyRoundCardOffset();
+  }
+  glGetDoublev(GL_MODELVIEW_MATRIX, space.m);
+  glPopMatrix();
+  return space;
+}
+
+// A card's centre height in the card space (drawCard: its lift plus half its thickness).
+double centreHeight(const Card& card) { return (card.z + 0.25) * cardScale; }
+
+}  // namespace
+
+bool poseCardUnder(int32_t number, double x, double y) {
+  // The centre c + X u + Y v (X, Y the card's place in the card space) lies on the ray through
+  // the overlay point (x, y, -1.2) when 1.2 e.x + x e.z = 0 and 1.2 e.y + y e.z = 0.
+  const CardSpace space = cardSpace();
+  Card& card = cardAt(number);
+  double c[3], u[3], v[3];
+  space.toEye(0, 0, centreHeight(card), c);
+  space.toEye(1, 0, 0, u);
+  space.toEye(0, 1, 0, v);
+  for (int i = 0; i < 3; ++i) {
+    u[i] -= space.m[12 + i];
+    v[i] -= space.m[12 + i];
+  }
+  const double a11 = 1.2 * u[0] + x * u[2], a12 = 1.2 * v[0] + x * v[2], b1 = -(1.2 * c[0] + x * c[2]);
+  const double a21 = 1.2 * u[1] + y * u[2], a22 = 1.2 * v[1] + y * v[2], b2 = -(1.2 * c[1] + y * c[2]);
+  const double det = a11 * a22 - a12 * a21;
+  if (std::fabs(det) < 1e-12) return false;
+  const double px = (b1 * a22 - a12 * b2) / det, py = (a11 * b2 - b1 * a21) / det;
+  double eye[3];
+  space.toEye(px, py, centreHeight(card), eye);
+  if (eye[2] >= -0.1) return false;  // behind the eye or nearer than the near plane
+  card.x = px / cardScale;
+  card.y = -py / cardScale;
+  return true;
+}
+
+double cardTopOnOverlay(int32_t number) {
+  const CardSpace space = cardSpace();
+  const Card& card = cardAt(number);
+  const double half = 6.0 * cardScale;
+  double top = -1e9;
+  for (double dx : {-half, half})
+    for (double dy : {-half, half}) {
+      double eye[3];
+      space.toEye(card.x * cardScale + dx, -card.y * cardScale + dy, centreHeight(card), eye);
+      top = std::max(top, eye[1] * 1.2 / -eye[2]);
+    }
+  return top;
+}
+
 probe::Rgba blend(probe::Rgba c, double a, probe::Rgba under) {
   auto mix = [a](int top, int bottom) { return static_cast<int>(std::lround(top * a + bottom * (1 - a))); };
   return {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), 255};

@@ -56,6 +56,20 @@ int32_t pickScene(const probe::WindowPoint& p);
 
 // The window point of a point of the table (before the round's card offset) under the camera.
 probe::WindowPoint tableToWindow(double x, double y);
+
+// The camera of a round: zoom, tilt and turn (and the main loop's targets with them).
+struct View {
+  double zoom, tilt, turn;
+};
+void setView(const View& view);
+// Moves a card lying flat (its x and y, table units; its height card.z kept) so that its centre
+// lies under the overlay point (x, y) as the eye sees it, in the space where the current mode
+// draws its cards (the menu lead-in, or a round's camera and card offset). False when that
+// place does not lie beyond the near plane.
+bool poseCardUnder(int32_t number, double x, double y);
+// The highest overlay y that a card lying flat at its place reaches (its corners seen from the
+// eye).
+double cardTopOnOverlay(int32_t number);
 // An unlit colour c blended at alpha a over the colour under it.
 probe::Rgba blend(probe::Rgba c, double a, probe::Rgba under);
 probe::Rgba unlit(probe::Rgba c);
