@@ -13,6 +13,7 @@
 #include "core/frames.h"
 #include "core/values.h"
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_dispatch.h"
 #include "support/gl_program_thread.h"
 

@@ -10,6 +10,7 @@
 #include "core/address32.h"
 #include "core/ticks.h"
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_sprite.h"
 #include "support/gl_program_thread.h"
 
