@@ -1,6 +1,6 @@
 // stb_png: stb_image compiled for PNG from memory only (no stdio, no other formats), and the
-// size checks made before it takes memory (core/png_claims.h, shared with the runtime's own
-// PNG decoder).
+// size checks made before it takes memory (core/png_claims.h, the runtime core's header-only
+// check, shared with the runtime's own PNG decoder).
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG

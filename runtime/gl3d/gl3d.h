@@ -1,7 +1,7 @@
 // gl3d.h: what the 3D command layer gives a program: the one command with its sub-commands,
 // calling gl/glu/wgl functions by name, the backend seam a test replaces the layer through, and
-// the shared cells (window, state record, position mode, parameter block, extension table).
-// The modules behind the sub-commands and OpenGL's own headers stay inside the layer.
+// the window OpenGL runs on. The layer's own state, the modules behind the sub-commands and
+// OpenGL's own headers stay inside the layer.
 #pragma once
 
 #include "gl3d/gl_command.h"

@@ -8,7 +8,7 @@
 #include "gl3d/gl_command.h"
 #include "gl3d/gl_dispatch.h"
 #include "gl3d/gl_functions.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_thunk.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/address32.h"
 #include "core/errors.h"
 #include "gl3d/gl_context.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_thunk.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <GL/glu.h>
 
 #include "core/errors.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_settings.h"
-#include "gl3d/gl_state.h"
 #include "gl3d/gl_vtgl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/ticks.h"
 #include "gl3d/gl_context.h"
 #include "gl3d/gl_primitives.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 
 namespace o = p_gl_sprite_offset;
 

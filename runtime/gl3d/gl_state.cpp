@@ -1,7 +1,10 @@
-// gl_state: the layer's shared cells and its static set-up and tear-down.
+// gl_state: the layer's shared cells (the public window cell and the layer's own state), its
+// static set-up and tear-down, and the runtime stop's end of OpenGL.
 #include "gl3d/gl_state.h"
 
 #include "gl3d/gl_context.h"
+#include "gl3d/gl_host_calls.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_vtgl.h"
 
 HWND p_gl_window = nullptr;

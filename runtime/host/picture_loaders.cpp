@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/sysvars.h"
+#include "gl3d/gl_host_calls.h"
 #include "gl3d/gl_state.h"
 #include "host/host_state.h"
 #include "host/pictures.h"
@@ -202,7 +203,7 @@ HBITMAP p_picture_special(const p_string& name) {
       p_error(400, nullptr);
       return nullptr;
     }
-    SwapBuffers(p_gl_state.dc);  // the last rendered frame is shown, then copied
+    p_gl_show();  // the last rendered frame is shown, then copied
     return copy_client_area(p_gl_window, nullptr);
   }
   if (lstrcmpiA(text, "&clpbmp") == 0) return clipboard_bitmap();

@@ -14,7 +14,7 @@
 #include "core/storage.h"
 #include "core/sysvars.h"
 #include "gl3d/gl_picking.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_host_calls.h"
 #include "host/host_state.h"
 
 namespace {

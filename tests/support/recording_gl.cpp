@@ -13,7 +13,7 @@
 #include "gl3d/gl_backend.h"
 #include "gl3d/gl_command.h"
 #include "gl3d/gl_dispatch.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "bench_clock.h"
 #include "binding_table.h"
 #include "gl3d/gl_backend.h"
-#include "gl3d/gl_state.h"
+#include "gl3d/gl_layer_state.h"
 #include "program/bound_calls.h"
 #include "program/game_main.h"
 #include "program/game_state.h"

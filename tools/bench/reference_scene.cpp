@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "gl3d/gl_context.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_primitives.h"
 #include "runtime.h"
 

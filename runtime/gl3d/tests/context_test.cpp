@@ -7,6 +7,8 @@
 
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_context.h"
+#include "gl3d/gl_host_calls.h"
+#include "gl3d/gl_layer_state.h"
 #include "core/sysvars.h"
 #include "support/gl_program_thread.h"
 

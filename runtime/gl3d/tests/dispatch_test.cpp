@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <string>
@@ -14,58 +13,77 @@
 #include "core/values.h"
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_dispatch.h"
+#include "gl3d/gl_layer_state.h"
 #include "support/gl_program_thread.h"
 
 namespace {
 
-const char* const kTable[] = {
-    "clear", "show", "move", "origin", "rotate", "texture", "color", "scale", "drawlist", "drawvtgl", "draw",
-    "cuboid", "sphere", "pyramid", "cylinder", "tube", "disk", "partialdisk", "triangle", "quad", "push", "pop",
-    "usevtgl", "print", "2d", "testmouse", "setname", "starttest", "endtest", "startlist", "endlist", "posmode",
-    "bitmapfont", "outlinefont", "locate", "loadtexturebmp", "gettexturebmp", "loadvtgldata", "loadvtgl",
-    "blendmode", "fog", "vtglcount", "vtglobjtype", "vtgltype", "createvtgl", "savevtgldata", "deletetexture",
-    "deletelist", "errorstring", "init", "done"};
+// The rows in their fixed order, each with its marks: S requires "init" (error 400 before it),
+// K copies the arguments into the parameter block.
+constexpr unsigned S = P_GL_ROW_SETUP, K = P_GL_ROW_COPY;
+const struct {
+  const char* name;
+  unsigned flags;
+} kRows[] = {
+    {"clear", S},              {"show", S},               {"move", S | K},           {"origin", S | K},
+    {"rotate", S | K},         {"texture", S | K},        {"color", S | K},          {"scale", S | K},
+    {"drawlist", S | K},       {"drawvtgl", S | K},       {"draw", S | K},           {"cuboid", S | K},
+    {"sphere", S | K},         {"pyramid", S | K},        {"cylinder", S | K},       {"tube", S | K},
+    {"disk", S | K},           {"partialdisk", S | K},    {"triangle", S | K},       {"quad", S | K},
+    {"push", S},               {"pop", S},                {"usevtgl", S | K},        {"print", S | K},
+    {"2d", S | K},             {"testmouse", S | K},      {"setname", S | K},        {"starttest", S | K},
+    {"endtest", S},            {"startlist", S},          {"endlist", S},            {"posmode", S | K},
+    {"bitmapfont", S | K},     {"outlinefont", S | K},    {"locate", S | K},         {"loadtexturebmp", S | K},
+    {"gettexturebmp", S | K},  {"loadvtgldata", K},       {"loadvtgl", K},           {"blendmode", S | K},
+    {"fog", S | K},            {"vtglcount", K},          {"vtglobjtype", K},        {"vtgltype", K},
+    {"createvtgl", K},         {"savevtgldata", K},       {"deletetexture", S | K},  {"deletelist", S | K},
+    {"errorstring", K},        {"init", K},               {"done", S},
+};
+constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);
 
-TEST(Table, FiftyOneRowsInOrder) {
-  for (int i = 0; i < 51; ++i) EXPECT_STREQ(p_gl_row_name(i + 1), kTable[i]) << "row " << i + 1;
+TEST(Table, FiftyOneRowsInOrderWithTheirMarks) {
+  ASSERT_EQ(kRowCount, 51);
+  for (int r = 1; r <= kRowCount; ++r) {
+    const auto& row = kRows[r - 1];
+    EXPECT_STREQ(p_gl_row_name(r), row.name) << "row " << r;
+    EXPECT_EQ(p_gl_row_flags(r) & P_GL_ROW_SETUP, row.flags & S) << row.name;
+    EXPECT_EQ(p_gl_row_flags(r) & P_GL_ROW_COPY, row.flags & K) << row.name;
+  }
   EXPECT_EQ(p_gl_row_name(52), nullptr);
 }
 
-TEST(Table, SetupAndCopyMarks) {
-  const std::vector<int> no_setup = {38, 39, 42, 43, 44, 45, 46, 49, 50};
-  const std::vector<int> no_copy = {1, 2, 21, 22, 29, 30, 31, 51};
-  for (int r = 1; r <= 51; ++r) {
-    const bool setup = std::find(no_setup.begin(), no_setup.end(), r) == no_setup.end();
-    const bool copy = std::find(no_copy.begin(), no_copy.end(), r) == no_copy.end();
-    EXPECT_EQ((p_gl_row_flags(r) & P_GL_ROW_SETUP) != 0, setup) << "row " << r;
-    EXPECT_EQ((p_gl_row_flags(r) & P_GL_ROW_COPY) != 0, copy) << "row " << r;
-  }
+// The name of the row a name selects; "" for none.
+std::string row_selected_by(const char* name) {
+  const int row = p_gl_find_row(name);
+  return row ? p_gl_row_name(row) : "";
 }
 
 TEST(Table, NamesMatchWholeAndWithoutCase) {
   const struct {
     const char* name;
-    int row;
-  } cases[] = {{"Move", 3}, {"MOVE", 3}, {"move", 3}, {"drawList", 9}, {"Drawlist", 9}, {"draw", 11},
-               {"drawx", 0}, {"dra", 0},  {"StartTest", 28}, {"LoadTextureBMP", 36}, {"2D", 25}, {"", 0}};
-  for (const auto& c : cases) EXPECT_EQ(p_gl_find_row(c.name), c.row) << c.name;
+    const char* row;
+  } cases[] = {{"Move", "move"},         {"MOVE", "move"},         {"move", "move"},
+               {"drawList", "drawlist"}, {"Drawlist", "drawlist"}, {"draw", "draw"},
+               {"drawx", ""},            {"dra", ""},              {"StartTest", "starttest"},
+               {"2D", "2d"},             {"", ""},                 {"LoadTextureBMP", "loadtexturebmp"}};
+  for (const auto& c : cases) EXPECT_EQ(row_selected_by(c.name), c.row) << c.name;
   // Every row by its name in upper case and in mixed case; one byte more, one byte less, or
   // one letter replaced by a byte above 127 names another row or none.
-  for (int r = 1; r <= 51; ++r) {
-    std::string name = p_gl_row_name(r);
+  for (const auto& row : kRows) {
+    const std::string name = row.name;
     std::string upper = name, mixed = name;
     for (size_t i = 0; i < name.size(); ++i) {
       upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
       if (i % 2) mixed[i] = upper[i];
     }
-    EXPECT_EQ(p_gl_find_row(upper.c_str()), r) << upper;
-    EXPECT_EQ(p_gl_find_row(mixed.c_str()), r) << mixed;
+    EXPECT_EQ(row_selected_by(upper.c_str()), name) << upper;
+    EXPECT_EQ(row_selected_by(mixed.c_str()), name) << mixed;
     for (const std::string& other : {name + "s", name.substr(0, name.size() - 1), "\xC0" + name.substr(1)}) {
-      const int found = p_gl_find_row(other.c_str());
-      EXPECT_TRUE(found == 0 || p_gl_row_name(found) == other) << other;
+      const std::string found = row_selected_by(other.c_str());
+      EXPECT_TRUE(found.empty() || found == other) << other;
     }
   }
-  EXPECT_EQ(p_gl_find_row("loadtexturebmpx"), 0);  // longer than every row name
+  EXPECT_EQ(row_selected_by("loadtexturebmpx"), "");  // longer than every row name
 }
 
 class Dispatch : public GlFixture {

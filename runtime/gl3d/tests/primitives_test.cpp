@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_layer_state.h"
 #include "support/gl_program_thread.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/address32.h"
 #include "core/ticks.h"
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_sprite.h"
 #include "support/gl_program_thread.h"
 
@@ -40,57 +41,49 @@ struct record {
   int32_t address() const { return p_addr32(bytes); }
 };
 
-TEST(SpriteMotion, TimeBaseMinusOneMovesOneStepPerDraw) {
-  record r;
-  r.l(o::active, -1);
-  r.d(o::speed_x, 0.5);
-  r.d(o::speed_y, -1);
-  r.d(o::spin_z, 20);
-  r.d(o::angle_z, 350);
-  r.l(o::last_tick, 1000);
-  p_gl_sprite_advance(r.bytes, 999999);
-  EXPECT_DOUBLE_EQ(r.d(o::x), 0.5);
-  EXPECT_DOUBLE_EQ(r.d(o::y), -1);
-  EXPECT_DOUBLE_EQ(r.d(o::angle_z), 10);  // 370 wraps to 10
-  EXPECT_EQ(r.l(o::last_tick), 999999);
-}
-
-TEST(SpriteMotion, TimeBaseZeroNeverMovesButRefreshesTheClock) {
-  record r;
-  r.d(o::speed_x, 3);
-  r.l(o::last_tick, 5);
-  p_gl_sprite_advance(r.bytes, 700);
-  EXPECT_DOUBLE_EQ(r.d(o::x), 0);
-  EXPECT_EQ(r.l(o::last_tick), 700);
-}
-
-TEST(SpriteMotion, PositiveTimeBaseScalesByElapsedMilliseconds) {
-  record r;
-  r.l(o::active, 1000);
-  r.d(o::speed_x, 2);
-  r.l(o::last_tick, 10000);
-  p_gl_sprite_advance(r.bytes, 10500);
-  EXPECT_DOUBLE_EQ(r.d(o::x), 1);
-}
-
-TEST(SpriteMotion, FirstDrawStartsTheClock) {
-  record r;
-  r.l(o::active, 1000);
-  r.d(o::speed_x, 2);
-  p_gl_sprite_advance(r.bytes, 4242);
-  EXPECT_DOUBLE_EQ(r.d(o::x), 0);
-  EXPECT_EQ(r.l(o::last_tick), 4242);
-}
-
-TEST(SpriteMotion, AngleOfExactly360Stays) {
-  record r;
-  r.l(o::active, -1);
-  r.d(o::angle_x, 360);
-  r.d(o::angle_y, 5);
-  r.d(o::spin_y, -10);
-  p_gl_sprite_advance(r.bytes, 1);
-  EXPECT_DOUBLE_EQ(r.d(o::angle_x), 360);
-  EXPECT_DOUBLE_EQ(r.d(o::angle_y), 355);
+// One motion step of a record at the origin: its time base and clock, the tick count of the
+// step, its speeds along x and y, and one of its angles with that angle's spin.
+TEST(SpriteMotion, OneStepByTheTimeBase) {
+  struct turn {
+    int angle, spin;  // offsets of the angle and of its spin
+    double from, by, to;
+  };
+  const struct {
+    const char* what;
+    int32_t time_base, last_tick;
+    uint32_t now;
+    double speed_x, speed_y;
+    turn t;
+    double x, y;  // after the step
+  } cases[] = {
+      {"-1: one whole step per draw, however long since", -1, 1000, 999999, 0.5, -1,
+       {o::angle_z, o::spin_z, 350, 20, 10}, 0.5, -1},  // 370 wraps to 10
+      {"0: never moves, but the clock is set", 0, 5, 700, 3, 0,
+       {o::angle_z, o::spin_z, 350, 20, 350}, 0, 0},
+      {"1000: scaled by the milliseconds passed", 1000, 10000, 10500, 2, 0,
+       {o::angle_y, o::spin_y, 0, 40, 20}, 1, 0},
+      {"the first draw starts the clock", 1000, 0, 4242, 2, 0,
+       {o::angle_y, o::spin_y, 0, 40, 0}, 0, 0},
+      {"an angle of exactly 360 stays", -1, 0, 1, 0, 0,
+       {o::angle_x, o::spin_x, 360, 0, 360}, 0, 0},
+      {"an angle below 0 wraps", -1, 0, 1, 0, 0,
+       {o::angle_y, o::spin_y, 5, -10, 355}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    record r;
+    r.l(o::active, c.time_base);
+    r.l(o::last_tick, c.last_tick);
+    r.d(o::speed_x, c.speed_x);
+    r.d(o::speed_y, c.speed_y);
+    r.d(c.t.angle, c.t.from);
+    r.d(c.t.spin, c.t.by);
+    p_gl_sprite_advance(r.bytes, c.now);
+    EXPECT_DOUBLE_EQ(r.d(o::x), c.x);
+    EXPECT_DOUBLE_EQ(r.d(o::y), c.y);
+    EXPECT_DOUBLE_EQ(r.d(c.t.angle), c.t.to);
+    EXPECT_EQ(r.l(o::last_tick), static_cast<int32_t>(c.now));
+  }
 }
 
 TEST(SpriteMotion, BoundsRules) {

@@ -18,8 +18,10 @@ int g_width = 0, g_height = 0, g_result = 1;
 
 void checks_as_program() {
   p_program_handshake();
-  p_window_style(0x50);  // popup, no menu
-  p_window_place(0, 0, g_width, g_height);
+  if (g_width > 0) {
+    p_window_style(0x50);  // popup, no menu
+    p_window_place(0, 0, g_width, g_height);
+  }
   g_result = RUN_ALL_TESTS();
   p_end_program(g_result);
 }

@@ -48,6 +48,6 @@ std::string read_file(const std::string& path);
 std::string source_path(const std::string& relative);
 
 // The main() of a test program on the host: its checks run as the program (after the start
-// handshake, in a popup main window of width x height at the top left of the screen); the exit
-// code is the checks' result.
+// handshake, in a popup main window of width x height at the top left of the screen; a width of
+// 0: no main window); the exit code is the checks' result.
 int run_checks_on_host(int argc, char** argv, int width, int height);

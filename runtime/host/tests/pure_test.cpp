@@ -1,7 +1,7 @@
 // Plain table tests of the host's pure pieces: the style bits of the main window, the 15-bit
-// colour conversion, the placement of a new main window, the file-dialog filter, which posted
-// codes set the request-done event, the request table, and the command-line split the runtime
-// start uses.
+// colour conversion, the placement of a new main window, the file-dialog filter, and the
+// command-line split the runtime start uses. What the request codes do is tested through the
+// real protocol (request_codes_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +10,6 @@
 
 #include "core/params.h"
 #include "host/host.h"
-#include "host/request_table.h"
 #include "host/request_work.h"
 #include "host/window_rules.h"
 
@@ -127,36 +126,6 @@ TEST(FileFilter, LongSaveExtensionDoesNotOverrunTheBuffer) {
   EXPECT_EQ(parts(f.filter), std::vector<std::string>());
   EXPECT_EQ(std::string(f.default_ext), std::string(200, 'e'));
   p_free_file_filter(f);
-}
-
-TEST(RequestCodes, DoneEventOnlyAfterServedPostedCodes) {
-  const struct { UINT code; bool sets; } cases[] = {
-      {req_main_window, true},     {req_peek_message, true},       {req_list_to_control, true},
-      {req_queue_status, true},    {req_add_accelerator, true},    {req_choose_color, true},
-      {req_call_stdcall, false},   {req_call_cdecl, false},        {req_custom_dialog, false},
-      {req_fast_enter, false},     {req_fast_leave, false},        {req_fast_pump, false},
-      {req_fast_pump_end, false},  {req_user_messages, false},     {req_html_window, false},
-      {req_image_list, false},     {0xA000, false},                {0xA025, false},
-      {req_updown_control, true},  {req_toolbar, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(p_request_sets_done_event(c.code), c.sets);
-  }
-}
-
-TEST(RequestCodes, TheTableHoldsEveryCodeOnceAndNothingElse) {
-  int count = 0;
-  const p_request_row* rows = p_request_table(&count);
-  ASSERT_EQ(count, 37);
-  for (int i = 0; i < count; ++i) EXPECT_EQ(p_request_row_of(rows[i].code), &rows[i]);
-  EXPECT_EQ(rows[0].code, 0xA001u);
-  EXPECT_EQ(rows[35].code, 0xA024u);
-  EXPECT_EQ(rows[36].code, 0xA10Bu);
-  for (UINT code : {0u, 0xA000u, 0xA025u, 0xA0FFu, 0xA10Au, 0xA10Cu, 0x8001u}) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(p_request_row_of(code), nullptr);
-  }
 }
 
 std::vector<std::string> split(const char* line) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "gl3d/gl_host_calls.h"  // "show" (p_gl_show), which the host calls too
+
 // Pixel format request of "init" (all other fields 0): 40 bytes, version 1, draw to window,
 // support OpenGL, double buffer; RGBA, 16 colour bits, 16 depth bits, main plane.
 PIXELFORMATDESCRIPTOR p_gl_pixel_format_request();
@@ -24,9 +26,6 @@ int32_t p_gl_done(bool report);
 // every buffer cleared, identity. Returns the aspect ratio used.
 double p_gl_clear();
 
-// Swaps the buffers of the context's device context: 1 on success, else 0.
-int32_t p_gl_show();
-
 // 0 turns 2D texturing off; any other name turns it on and binds that name.
 void p_gl_bind_texture(int32_t texture);
 
@@ -38,6 +37,6 @@ double p_gl_aspect(const p_gl_client& client);
 // Multiplies the current matrix by the layer's perspective: 45 degrees, aspect, 0.1, `ogldepth`.
 void p_gl_apply_perspective(double aspect);
 
-// Loads OPENGL32.DLL and GLU32.DLL into p_gl_state when they are not loaded yet (by-name calls
+// Loads OPENGL32.DLL and GLU32.DLL into p_gl_state (gl_layer_state.h) when they are not loaded yet (by-name calls
 // before "init" use this; "init" loads them itself). No error is raised here.
 void p_gl_ensure_libraries();

@@ -2,7 +2,8 @@
 // PNG decoder (stb_image) takes memory for a chunk's declared length, and for every pixel the
 // header declares, before it reads them: a file of a hundred bytes could make it ask for
 // gigabytes. Both PNG decoders of the product (the runtime's pictures and ProSpeed.dll's
-// import) ask this first. Header-only, plain C++.
+// import) ask this first. Header-only, plain C++: a public header of the core, so that the DLL
+// may include it without linking anything of the runtime.
 #pragma once
 #include <cstddef>
 #include <cstdint>
