@@ -148,7 +148,9 @@ TEST(UnansweredCodes, NothingIsCalledForACodeOutsideTheTableOrAPostedCall) {
     p_call_request call = {addr(counted), 0, nullptr, -1};
     p_request_post(c.code, reinterpret_cast<LPARAM>(&call));  // returns: no done event to wait for
     sync_with_gui_thread();
-    if (!c.a_call_code) EXPECT_EQ(p_request_send(c.code, reinterpret_cast<LPARAM>(&call)), 0);
+    if (!c.a_call_code) {
+      EXPECT_EQ(p_request_send(c.code, reinterpret_cast<LPARAM>(&call)), 0);
+    }
     EXPECT_EQ(g_calls, 0);
     EXPECT_EQ(call.result, -1);
     p_request_send(c.a_call_code ? c.code : static_cast<UINT>(req_call_stdcall), reinterpret_cast<LPARAM>(&call));
