@@ -480,6 +480,36 @@ def check_credits(c, data):
                 "credits line %d must open %s's designer page %r" % (n, family, url))
 
 
+# ---------------------------------------------------------------- the file tables of data/README.md
+
+def documented_files(readme):
+    """File names data/README.md lists in the first column of its tables; "`a` .. `b`" stands for every
+    name of the same pattern numbered from a's number to b's."""
+    import re
+    names = set()
+    with open(readme, encoding="utf-8") as f:
+        lines = f.readlines()
+    for line in lines:
+        if not line.startswith("|"):
+            continue
+        cell = line.split("|")[1]
+        names.update(re.findall(r"`([^`]+)`", cell))
+        for first, last in re.findall(r"`([^`]+)` \.\. `([^`]+)`", cell):
+            a, b = re.fullmatch(r"(\D*)(\d+)(\D*)", first), re.fullmatch(r"(\D*)(\d+)(\D*)", last)
+            if a and b and a.group(1, 3) == b.group(1, 3):
+                names.update("%s%d%s" % (a.group(1), n, a.group(3)) for n in range(int(a.group(2)), int(b.group(2)) + 1))
+    return names
+
+
+def check_documented(c, data):
+    readme = os.path.join(data, "README.md")
+    if not os.path.isfile(readme):
+        return
+    listed = documented_files(readme)
+    for name in game_assets.textures() + list(game_assets.meshes().values()):
+        c.check(name in listed, "data/README.md does not list %s, a file the game opens" % name)
+
+
 # ---------------------------------------------------------------- sounds and music
 
 def check_wav(c, path, name):
@@ -556,6 +586,7 @@ def main():
     check_meshes(c, os.path.join(data, "objects"))
     check_fonts(c, os.path.join(data, "fonts"))
     check_credits(c, data)
+    check_documented(c, data)
     for name in SOUNDS:
         path = os.path.join(data, "sounds", name)
         if c.check(os.path.isfile(path), "missing sound " + name):
