@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Validates the game's asset tree without a window: every file the game opens exists and has the form
-# its loader needs (pictures, raw shadows, 3ARG meshes, fonts, PCM sounds, MP3 music).
+# its loader needs (pictures, raw shadows, 3ARG meshes, fonts, PCM sounds, MP3 music). The textures, the
+# meshes and their placements come from the game's own tables (tools/scene).
 """Usage: check_assets.py DATADIR
 
 Exit code 0 when every check passes, 1 otherwise; prints one line per failed check and a summary
@@ -27,46 +28,21 @@ sys.path.insert(0, HERE)
 
 # ---------------------------------------------------------------- what the game opens
 
-CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]
-# Pictures the game loads without transparency (the loader reads 24-bit colour).
-OPAQUE = (["back_blue.png", "back_red.png", "back_green.png", "back_yellow.png", "edge.png", "start.png",
-           "1_player.png", "2_player.png", "3_player.png", "4_player.png", "white.png", "pattern.jpg",
-           "top.png", "side1.png", "side2.png"] + ["num%d.png" % c for c in CARD_COUNTS])
-# Card faces: loaded with their alpha channel, but drawn as fully opaque pictures.
-FACES = ["%d.png" % i for i in range(1, 21)]
-# Pictures whose alpha channel the game uses: white glyphs that the game tints, and black shadows.
+sys.path.insert(0, os.path.join(HERE, "..", "scene"))
+import cpp_tables  # noqa: E402
+import decorations  # noqa: E402  (the decoration table, read from the game's source)
+import game_assets  # noqa: E402  (the texture loads and meshes, read from the game's loader tables)
+import transforms  # noqa: E402
+
+# The textures and meshes are the game's own lists, read when a check starts. Of the pictures whose alpha
+# channel the game uses, these are white glyphs that it tints; the decorations' shadows and the vignette
+# are black with the shape in alpha.
 GLYPHS = ["menu_close.png", "menu_music.png", "menu_sound.png", "menu_settings.png", "replay.png",
           "player.png", "crown.png"]
-SHADOWS = ["shadow_rect.png", "shadow_semicircle.png", "shadow_arc.png", "shadow_fir.png", "radial2.png"]
-ORNAMENT = ["deco.png"]
-RAW = ["shadow%d.tex" % n for n in range(1, 11)]
-TEXTURES = OPAQUE + FACES + GLYPHS + SHADOWS + ORNAMENT + RAW
-MESHES = ["arch.3arg", "semicircle.3arg", "fir.3arg", "rect.3arg"]
+VIGNETTE = "radial2.png"
 FONTS = {"Vividly-Regular.otf": "Vividly", "Anjhay.otf": "Anjhay"}
 SOUNDS = ["click.wav", "uncover.wav", "cover.wav", "stack.wav"]
 MUSIC = ["winteryloop.mp3", "jinglebells.mp3"]
-
-# Where the decoration stage puts each mesh: moves, rotations ("Rotate"(x, y, z) = about x, then y,
-# then z) and the scale of 0.2, as a chain of (kind, values); the lowest point must meet the table.
-PLACEMENT = {
-    "arch.3arg": [("T", (-0.1, 0.2, 0)), ("T", (0, 0, 0.044)), ("R", (180, 0, -22)), ("S", 0.2)],
-    "rect.3arg": [("T", (0.12, 0.25, 0)), ("T", (0, 0, 0.02)), ("R", (90, 0, 0)), ("R", (0, 45, 0)), ("S", 0.2)],
-    "semicircle.3arg": [("T", (0.32, 0.25, 0)), ("T", (0, 0, 0.02)), ("R", (180, 0, 12)), ("S", 0.2)],
-    "fir.3arg": [("T", (-0.38, -0.55, 0.02)), ("R", (0, 0, -115)), ("R", (180, 180, 0)), ("S", 0.2)],
-}
-
-# Each mesh's shadow quad: the chain that places it, its picture and its width and height. The shadow
-# must lie under the object: the object's footprint falls on the dark part of the picture.
-SHADOW_QUADS = {
-    "arch.3arg": ([("T", (-0.1, 0.2, 0)), ("R", (0, 0, 22)), ("T", (0.023, 0.076, -0.005))],
-                  "shadow_arc.png", (0.269, 0.269)),
-    "rect.3arg": ([("T", (0.12, 0.25, 0)), ("R", (0, 0, 45)), ("T", (0.018, 0.068, -0.004))],
-                  "shadow_rect.png", (0.255, 0.255)),
-    "semicircle.3arg": ([("T", (0.32, 0.25, 0)), ("R", (0, 0, -12)), ("T", (0, 0.052, -0.003))],
-                        "shadow_semicircle.png", (0.117, 0.234)),
-    "fir.3arg": ([("T", (-0.38, -0.55, 0.02)), ("R", (0, 0, -115)), ("R", (0, 0, 1.0 - 180)), ("T", (0.02, -0.11, -0.025))],
-                 "shadow_fir.png", (0.5, 1.0)),
-}
 
 LIMITS = dict(stream=104166, groups=101, materials=100, polygons=2000, poly_vertices=408)
 POLY_RECORD = 26137
@@ -129,41 +105,47 @@ def alpha_of(img):
 
 
 def check_textures(c, tex):
-    for name in TEXTURES:
+    # Pictures the game loads without transparency (the loader reads 24-bit colour).
+    opaque = game_assets.textures(game_assets.COLOUR)
+    # Card faces: loaded with their alpha channel, but drawn as fully opaque pictures.
+    faces = game_assets.card_faces()
+    alpha = [name for name in game_assets.textures(game_assets.ALPHA) if name not in faces]
+    shadows = {d.shadow_picture for d in decorations.decorations()} | {VIGNETTE}
+    for name in game_assets.textures():
         c.check(os.path.isfile(os.path.join(tex, name)), "missing texture " + name)
-    for name, img in checked_pictures(c, tex, OPAQUE + FACES):
+    for name, img in checked_pictures(c, tex, opaque + faces):
         a = alpha_of(img)
         c.check(a.min() == 255, "%s must be fully opaque (lowest alpha %d)" % (name, a.min()))
         rgbv = np.asarray(img.convert("RGB"), float)
         c.check(rgbv.std() > 4 or name == "white.png", "%s is a flat colour" % name)
-    for name in FACES + ["back_blue.png", "start.png", "1_player.png", "num4.png"]:
+    for name in faces + ["back_blue.png", "start.png", "1_player.png", "num4.png"]:
         img = Image.open(os.path.join(tex, name)) if os.path.isfile(os.path.join(tex, name)) else None
         if img is not None:
             c.check(img.size[0] == img.size[1], "%s: card pictures are square" % name)
-    faces = []
-    for name in FACES:
+    looks = []
+    for name in faces:
         path = os.path.join(tex, name)
         if os.path.isfile(path):
-            faces.append(np.asarray(Image.open(path).convert("RGB").resize((32, 32)), float))
-    if len(faces) == 20:
-        worst = min(np.abs(faces[i] - faces[j]).mean() for i in range(20) for j in range(i + 1, 20))
+            looks.append(np.asarray(Image.open(path).convert("RGB").resize((32, 32)), float))
+    if len(looks) == len(faces):
+        worst = min(np.abs(looks[i] - looks[j]).mean() for i in range(len(looks)) for j in range(i + 1, len(looks)))
         c.check(worst > 6.0, "two card faces look almost the same (mean difference %.1f)" % worst)
-    for name, img in checked_pictures(c, tex, GLYPHS + SHADOWS + ORNAMENT):
+    for name, img in checked_pictures(c, tex, alpha):
         if not c.check(img.mode == "RGBA", "%s needs an alpha channel" % name):
             continue
         arr = np.asarray(img).astype(int)
         a = arr[..., 3]
-        floor = 100 if name in SHADOWS else 200
+        floor = 100 if name in shadows else 200
         c.check(a.min() == 0 and a.max() >= floor, "%s: alpha should run from clear to solid (%d..%d)" % (name, a.min(), a.max()))
         seen = a > 32
         if name in GLYPHS:
             lum = arr[..., :3][seen].mean(axis=1)
             c.check(lum.mean() > 170 and np.abs(arr[..., 0][seen] - arr[..., 2][seen]).max() < 24,
                     "%s: glyphs are white/grey on transparent so that the game can tint them" % name)
-        if name in SHADOWS:
+        if name in shadows:
             c.check(arr[..., :3][seen].max() <= 16, "%s: shadows are black with the shape in alpha" % name)
             border = np.concatenate([a[0], a[-1], a[:, 0], a[:, -1]])
-            if name == "radial2.png":
+            if name == VIGNETTE:
                 h, w = a.shape
                 c.check(a[h // 2, w // 2] == 0 and border.min() >= 200,
                         "radial2.png: the vignette should be clear in the middle and dark at the rim")
@@ -176,7 +158,8 @@ def check_textures(c, tex):
         seam = (np.abs(p[:, 0] - p[:, -1]).mean() + np.abs(p[0] - p[-1]).mean()) / 2
         c.check(seam <= inner * 1.6 + 2, "pattern.jpg does not tile seamlessly (seam %.1f, inside %.1f)" % (seam, inner))
     softness = []
-    for n, name in enumerate(RAW, 1):
+    raw = game_assets.textures(game_assets.RAW)
+    for name in raw:
         path = os.path.join(tex, name)
         if not os.path.isfile(path):
             continue
@@ -194,8 +177,8 @@ def check_textures(c, tex):
         border = np.concatenate([a[0], a[-1], a[:, 0], a[:, -1]])
         c.check(border.max() <= 8, name + ": the shadow is cut by the border")
         softness.append(((a > 8) & (a < 247)).mean())
-    if len(softness) == 10:
-        c.check(all(softness[i] < softness[i + 1] for i in range(9)),
+    if len(softness) == len(raw):
+        c.check(all(softness[i] < softness[i + 1] for i in range(len(raw) - 1)),
                 "card shadows: blur should grow with the number (%s)" % ", ".join("%.2f" % s for s in softness))
 
 
@@ -268,40 +251,19 @@ def read_3arg(data):
     return mesh
 
 
-def placement_matrix(chain):
-    import math
-
-    def rot(axis, deg):
-        a = math.radians(deg)
-        cs, sn = math.cos(a), math.sin(a)
-        m = np.eye(4)
-        i, j = {"x": (1, 2), "y": (2, 0), "z": (0, 1)}[axis]
-        m[i, i], m[i, j], m[j, i], m[j, j] = cs, -sn, sn, cs
-        return m
-
-    m = np.eye(4)
-    for kind, v in chain:
-        if kind == "T":
-            t = np.eye(4)
-            t[:3, 3] = v
-            m = m @ t
-        elif kind == "R":
-            m = m @ rot("x", v[0]) @ rot("y", v[1]) @ rot("z", v[2])
-        else:
-            s = np.eye(4)
-            s[0, 0] = s[1, 1] = s[2, 2] = v
-            m = m @ s
-    return m
+def placement_matrix(steps):
+    return np.array(transforms.chain(steps))
 
 
-def check_shadow_under(c, name, world, texdir):
-    chain, picture, (w, h) = SHADOW_QUADS[name]
+def check_shadow_under(c, decoration, world, texdir):
+    """The shadow quad must lie under the object: its footprint falls on the dark part of the picture."""
+    name, picture, (w, h) = decoration.mesh, decoration.shadow_picture, decoration.shadow_size
     path = os.path.join(texdir, picture)
     if not os.path.isfile(path):
         return
     alpha = alpha_of(Image.open(path).convert("RGBA")).astype(float)
     ph, pw = alpha.shape
-    quad = placement_matrix(chain)
+    quad = placement_matrix(decoration.shadow_steps())
     inv = np.linalg.inv(quad)
     foot = world[world[:, 2] < 0.004]
     local = (inv[:3, :3] @ foot.T).T + inv[:3, 3]
@@ -340,7 +302,8 @@ def undrawn_polygons(mesh):
 
 
 def check_meshes(c, objdir):
-    for name in MESHES:
+    placements = {d.mesh: d for d in decorations.decorations() if d.mesh}
+    for name in game_assets.meshes().values():
         path = os.path.join(objdir, name)
         if not c.check(os.path.isfile(path), "missing mesh " + name):
             continue
@@ -378,14 +341,14 @@ def check_meshes(c, objdir):
                         (name, g, m["group_names"][g]))
         c.check(s1[1] == 0 and s2[1] == 0, name + ": faces before the first material would not be drawn")
         pts = np.concatenate([m["pos1"], m["pos2"]])
-        if len(pts) and name in PLACEMENT:
-            mat = placement_matrix(PLACEMENT[name])
+        if len(pts) and name in placements:
+            mat = placement_matrix(placements[name].object_steps())
             world = (mat[:3, :3] @ pts.T).T + mat[:3, 3]
             low = world[:, 2].min()
             c.check(abs(low) < 0.002, "%s: lowest point is %.4f above the table, should rest on it" % (name, low))
             size = world.max(axis=0) - world.min(axis=0)
             c.check(0.03 < size.max() < 0.6, "%s: size %s is not that of a table decoration" % (name, np.round(size, 3)))
-            check_shadow_under(c, name, world, os.path.join(os.path.dirname(objdir), "textures"))
+            check_shadow_under(c, placements[name], world, os.path.join(os.path.dirname(objdir), "textures"))
         nrm = np.concatenate([m["nrm1"], m["nrm2"]])
         if len(nrm):
             ln = np.linalg.norm(nrm, axis=1)
@@ -517,6 +480,36 @@ def check_credits(c, data):
                 "credits line %d must open %s's designer page %r" % (n, family, url))
 
 
+# ---------------------------------------------------------------- the file tables of data/README.md
+
+def documented_files(readme):
+    """File names data/README.md lists in the first column of its tables; "`a` .. `b`" stands for every
+    name of the same pattern numbered from a's number to b's."""
+    import re
+    names = set()
+    with open(readme, encoding="utf-8") as f:
+        lines = f.readlines()
+    for line in lines:
+        if not line.startswith("|"):
+            continue
+        cell = line.split("|")[1]
+        names.update(re.findall(r"`([^`]+)`", cell))
+        for first, last in re.findall(r"`([^`]+)` \.\. `([^`]+)`", cell):
+            a, b = re.fullmatch(r"(\D*)(\d+)(\D*)", first), re.fullmatch(r"(\D*)(\d+)(\D*)", last)
+            if a and b and a.group(1, 3) == b.group(1, 3):
+                names.update("%s%d%s" % (a.group(1), n, a.group(3)) for n in range(int(a.group(2)), int(b.group(2)) + 1))
+    return names
+
+
+def check_documented(c, data):
+    readme = os.path.join(data, "README.md")
+    if not os.path.isfile(readme):
+        return
+    listed = documented_files(readme)
+    for name in game_assets.textures() + list(game_assets.meshes().values()):
+        c.check(name in listed, "data/README.md does not list %s, a file the game opens" % name)
+
+
 # ---------------------------------------------------------------- sounds and music
 
 def check_wav(c, path, name):
@@ -583,10 +576,17 @@ def main():
         return 2
     data = sys.argv[1]
     c = Checker()
+    try:
+        game_assets.texture_loads()
+        decorations.decorations()
+    except cpp_tables.TableError as e:
+        print("FAIL: the game's tables cannot be read: %s" % e)
+        return 1
     check_textures(c, os.path.join(data, "textures"))
     check_meshes(c, os.path.join(data, "objects"))
     check_fonts(c, os.path.join(data, "fonts"))
     check_credits(c, data)
+    check_documented(c, data)
     for name in SOUNDS:
         path = os.path.join(data, "sounds", name)
         if c.check(os.path.isfile(path), "missing sound " + name):

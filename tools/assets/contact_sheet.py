@@ -11,6 +11,9 @@ import tempfile
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scene"))
+import decorations  # noqa: E402
+import game_assets  # noqa: E402
 
 
 def tile(img, size, bg):
@@ -50,20 +53,35 @@ def main():
         subprocess.run(["/usr/bin/python3", os.path.join(HERE, "preview_menu.py"), data, menu, "648"], check=True)
         rows = [Image.open(scene).convert("RGBA"), Image.open(menu).convert("RGBA")]
         green = (31, 82, 64, 255)
-        rows.append(row([op("%d.png" % i) for i in range(1, 11)], 108, green, "card faces 1-10", font))
-        rows.append(row([op("%d.png" % i) for i in range(11, 21)], 108, green, "card faces 11-20", font))
-        rows.append(row([op(n) for n in ("back_blue.png", "back_red.png", "back_green.png", "back_yellow.png",
-                                          "start.png", "1_player.png", "2_player.png", "3_player.png", "4_player.png")],
+        faces = game_assets.card_faces()
+        shown = set(faces)
+
+        def pictures(names):
+            shown.update(names)
+            return [op(n) for n in names]
+
+        for part in range(0, len(faces), 10):
+            rows.append(row(pictures(faces[part:part + 10]), 108, green,
+                            "card faces %d-%d" % (part + 1, min(part + 10, len(faces))), font))
+        rows.append(row(pictures(["back_blue.png", "back_red.png", "back_green.png", "back_yellow.png",
+                                  "start.png", "1_player.png", "2_player.png", "3_player.png", "4_player.png"]),
                         108, green, "card backs, menu cards", font))
-        rows.append(row([op("num%d.png" % c) for c in (4, 6, 8, 12, 16, 24, 30, 36)], 108, green, "card counts", font))
-        rows.append(row([op(n) for n in ("menu_close.png", "menu_music.png", "menu_sound.png", "menu_settings.png",
-                                          "replay.png", "player.png", "crown.png", "deco.png", "white.png")],
+        rows.append(row(pictures(["num%d.png" % c for c in game_assets.CARD_COUNTS]), 108, green, "card counts", font))
+        rows.append(row(pictures(["menu_close.png", "menu_music.png", "menu_sound.png", "menu_settings.png",
+                                  "replay.png", "player.png", "crown.png", "deco.png", "white.png"]),
                         108, green, "glyphs (white on transparent), ornament", font))
-        rows.append(row([op(n) for n in ("pattern.jpg", "radial2.png", "top.png", "side1.png", "side2.png", "edge.png")],
+        rows.append(row(pictures(["pattern.jpg", "radial2.png", "top.png", "side1.png", "side2.png", "edge.png"]),
                         140, (200, 200, 200, 255), "table, vignette, gift box, card edge", font))
-        rows.append(row([op(n) for n in ("shadow_arc.png", "shadow_rect.png", "shadow_semicircle.png", "shadow_fir.png")]
-                        + [raw_shadow(os.path.join(tex, "shadow%d.tex" % n)) for n in range(1, 11, 3)],
-                        108, (235, 235, 235, 255), "decoration shadows, card shadows 1, 4, 7, 10", font))
+        raw = game_assets.textures(game_assets.RAW)
+        shown.update(raw)
+        rows.append(row(pictures(list(dict.fromkeys(d.shadow_picture for d in decorations.decorations())))
+                        + [raw_shadow(os.path.join(tex, n)) for n in raw[::3]],
+                        108, (235, 235, 235, 255),
+                        "decoration shadows, card shadows " + ", ".join(n[6:-4] for n in raw[::3]), font))
+        # whatever else the game loads, so that a new picture shows without a change here
+        others = [n for n in game_assets.textures() if n not in shown]
+        if others:
+            rows.append(row(pictures(others), 108, green, "other pictures", font))
         width = max(r.size[0] for r in rows)
         height = sum(r.size[1] + 6 for r in rows)
         sheet = Image.new("RGBA", (width, height), (40, 40, 40, 255))

@@ -23,58 +23,37 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scene"))
+import decorations  # noqa: E402
+import transforms  # noqa: E402
+
 NORMAL_LENGTH = 0.2
-LIGHT = np.array([0.0, -0.5, 0.5]) / math.hypot(0.5, 0.5)   # towards the light, table frame
+LIGHT = np.array(transforms.CARD_LIGHT) / math.hypot(*transforms.CARD_LIGHT)   # towards the light, table frame
 
 
-# ---------------------------------------------------------------- matrices
+# ---------------------------------------------------------------- placements
 
-def T(x, y, z):
-    m = np.eye(4)
-    m[:3, 3] = (x, y, z)
-    return m
+def matrix(steps):
+    return np.array(transforms.chain(steps))
 
 
-def R(axis, deg):
-    a = math.radians(deg)
-    c, s = math.cos(a), math.sin(a)
-    m = np.eye(4)
-    i, j = {"x": (1, 2), "y": (2, 0), "z": (0, 1)}[axis]
-    m[i, i], m[i, j], m[j, i], m[j, j] = c, -s, s, c
-    return m
-
-
-def Rot(x, y, z):
-    """The game's "Rotate"(x, y, z): about x, then y, then z, each multiplied onto the matrix."""
-    return R("x", x) @ R("y", y) @ R("z", z)
-
-
-def S(k):
-    m = np.eye(4)
-    m[0, 0] = m[1, 1] = m[2, 2] = k
-    return m
-
-
-# Placement of each object and of its shadow quad, as the decoration stage issues them.
+# Each object and its shadow as the decoration stage places them (tools/scene/decorations.py).
 # object: matrix from mesh space into the decoration frame; frame: the modelling frame (table plane z = 0,
 # turned like the shadow quad); quad: centre offset and size of the shadow quad in that frame.
-PLACES = {
-    "arch": dict(object=T(-0.1, 0.2, 0) @ T(0, 0, 0.044) @ Rot(180, 0, -22) @ S(0.2),
-                 frame=T(-0.1, 0.2, 0) @ Rot(0, 0, 22),
-                 quad=((0.023, 0.076), (0.269, 0.269)), shadow="shadow_arc.png", px=(256, 256)),
-    "rect": dict(object=T(0.12, 0.25, 0) @ T(0, 0, 0.02) @ Rot(90, 0, 0) @ Rot(0, 45, 0) @ S(0.2),
-                 frame=T(0.12, 0.25, 0) @ Rot(0, 0, 45),
-                 quad=((0.018, 0.068), (0.255, 0.255)), shadow=None, px=None),
-    "semicircle": dict(object=T(0.32, 0.25, 0) @ T(0, 0, 0.02) @ Rot(180, 0, 12) @ S(0.2),
-                       frame=T(0.32, 0.25, 0) @ Rot(0, 0, -12),
-                       quad=((0.0, 0.052), (0.117, 0.234)), shadow="shadow_semicircle.png", px=(128, 256)),
-    "fir": dict(object=T(-0.38, -0.55, 0.02) @ Rot(0, 0, -115) @ Rot(180, 180, 0) @ S(0.2),
-                frame=T(-0.38, -0.55, 0) @ Rot(0, 0, -115) @ Rot(0, 0, 1.0 - 180),
-                quad=((0.02, -0.11), (0.5, 1.0)), shadow="shadow_fir.png", px=(128, 256)),
-}
-# The gift box (drawn by the game itself, 0.4 x 0.4 x 0.09) shares "shadow_rect.png" with the rect block.
-BOX = dict(frame=T(0.95, -0.1, 0) @ Rot(0, 0, -25), quad=((0.043, 0.287), (0.534, 1.068)), px=(128, 256))
-RECT_QUAD = ((0.018, 0.068), (0.255, 0.255))
+def place_of(d):
+    return dict(object=matrix(d.object_steps()), frame=matrix(d.frame_steps()),
+                quad=(d.shadow_offset[:2], d.shadow_size), shadow=d.shadow_picture)
+
+
+DECORATIONS = decorations.decorations()
+PLACES = {d.name: place_of(d) for d in DECORATIONS if d.mesh}
+# The gift box (drawn by the game itself) shares its shadow picture with the rect block; the picture is
+# painted from the box.
+GIFT_BOX = next(d for d in DECORATIONS if not d.mesh)
+BOX, BOX_SIZE = place_of(GIFT_BOX), GIFT_BOX.box_size
+# Shadow pictures painted from an object: size in pixels, blur (scene units) and darkness.
+SHADOW_LOOKS = {"arch": ((256, 256), 0.008, 0.62), "semicircle": ((128, 256), 0.006, 0.6),
+                "fir": ((128, 256), 0.012, 0.55), "box": ((128, 256), 0.009, 0.6)}
 
 
 # ---------------------------------------------------------------- geometry in the modelling frame
@@ -302,9 +281,10 @@ def rect_box():
     """Footprint of the rect block: the part of the shared shadow picture that the gift box's footprint
     takes, seen through the rect's own shadow quad, so one picture fits both."""
     (bx, by), (bw, bh) = BOX["quad"]
-    (rx, ry), (rw, rh) = RECT_QUAD
-    u0, u1 = (-0.2 - (bx - bw / 2)) / bw, (0.2 - (bx - bw / 2)) / bw
-    v0, v1 = (-0.2 - (by - bh / 2)) / bh, (0.2 - (by - bh / 2)) / bh
+    (rx, ry), (rw, rh) = PLACES["rect"]["quad"]
+    hw, hh = BOX_SIZE[0] / 2, BOX_SIZE[1] / 2
+    u0, u1 = (-hw - (bx - bw / 2)) / bw, (hw - (bx - bw / 2)) / bw
+    v0, v1 = (-hh - (by - bh / 2)) / bh, (hh - (by - bh / 2)) / bh
     x0, x1 = rx - rw / 2 + u0 * rw, rx - rw / 2 + u1 * rw
     y0, y1 = ry - rh / 2 + v0 * rh, ry - rh / 2 + v1 * rh
     return (x0, y0), (x1, y1)
@@ -490,21 +470,22 @@ def main():
         write_obj(model, name, place, objdir)
         subprocess.run(["/usr/bin/python3", os.path.join(HERE, "obj2arg.py"),
                         os.path.join(objdir, name + ".obj"), os.path.join(objdir, name + ".3arg")], check=True)
-        if place["shadow"]:
+        if place["shadow"] != BOX["shadow"]:
             # the light's direction expressed in this object's modelling frame
             LIGHT_F = np.linalg.inv(place["frame"][:3, :3]) @ LIGHT
             tris = list(model.triangles())
-            sigma = {"arch": 0.008, "semicircle": 0.006, "fir": 0.012}[name]
-            strength = {"arch": 0.62, "semicircle": 0.6, "fir": 0.55}[name]
-            shadow_picture(tris, place["quad"], place["px"], sigma, strength).save(
+            px, sigma, strength = SHADOW_LOOKS[name]
+            shadow_picture(tris, place["quad"], px, sigma, strength).save(
                 os.path.join(texdir, place["shadow"]), optimize=True)
     # the shared box / rect shadow: the gift box's footprint with a short cast straight "up" the picture,
     # so that it suits both quads it is stretched over
     box = Model()
-    bevel_box(box, "x", (-0.2, -0.2, 0), (0.2, 0.2, 0.09), 0.002)
+    w, h, d = BOX_SIZE
+    bevel_box(box, "x", (-w / 2, -h / 2, 0), (w / 2, h / 2, d), 0.002)
     LIGHT_F = None
-    shadow_picture(list(box.triangles()), BOX["quad"], BOX["px"], 0.009, 0.6, direction=(0.0, 1.0), stretch=0.5).save(
-        os.path.join(texdir, "shadow_rect.png"), optimize=True)
+    px, sigma, strength = SHADOW_LOOKS["box"]
+    shadow_picture(list(box.triangles()), BOX["quad"], px, sigma, strength, direction=(0.0, 1.0), stretch=0.5).save(
+        os.path.join(texdir, BOX["shadow"]), optimize=True)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,9 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
+from game_assets import CARD_COUNTS, CARD_SHADOW_COUNT  # noqa: E402
+from transforms import CARD_SIDE, ROUND_CARD_SCALE  # noqa: E402
 from motifs import MOTIFS, INK  # noqa: E402
 from paint import Layer, mix, noise, radial, rgb, shadow_of, star  # noqa: E402
 
@@ -18,7 +21,6 @@ FONT_TEXT = None    # set in main: the generated Vividly font
 FONT_TITLE = None   # the generated Anjhay font
 CARD = 256
 PLAYER_COLOURS = {"blue": (0, 0.38, 1), "red": (0.85, 0, 0.28), "green": (0.06, 0.75, 0.06), "yellow": (0.96, 0.82, 0.33)}
-CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]
 
 
 def save_opaque(img, path, fmt="PNG"):
@@ -433,9 +435,9 @@ def card_shadow_tex(n, size=128):
     (the game draws a higher card's shadow on a larger quad)."""
     from math import erf
     height = 1.5 * n - 0.75                          # middle of the height band that picks shadow n
-    grow = 1.0 + height * 1.5 * 0.0117
+    grow = 1.0 + height * 1.5 * ROUND_CARD_SCALE
     sigma = 0.012 + 0.0048 * (n - 1)
-    half = min(0.5 * 12 / 13.25 / grow, 0.49 - 3 * sigma)
+    half = min(0.5 * CARD_SIDE / 13.25 / grow, 0.49 - 3 * sigma)
     c = (np.arange(size) + 0.5) / size - 0.5
     k = 1 / (math.sqrt(2) * sigma)
     a1 = np.array([0.5 * (erf((half - v) * k) + erf((half + v) * k)) for v in c])
@@ -492,7 +494,7 @@ def main():
     if want("deco"):
         save_rgba(ornament(), os.path.join(tex, "deco.png"))
     if want("shadows"):
-        for n in range(1, 11):
+        for n in range(1, CARD_SHADOW_COUNT + 1):
             with open(os.path.join(tex, "shadow%d.tex" % n), "wb") as f:
                 f.write(card_shadow_tex(n))
 

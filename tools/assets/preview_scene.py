@@ -15,22 +15,20 @@ import sys
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_assets import PLACEMENT, placement_matrix, read_3arg  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "scene"))
+from check_assets import read_3arg  # noqa: E402
+import decorations  # noqa: E402
+import transforms  # noqa: E402
+
+
+def placed(steps):
+    return np.array(transforms.chain(steps))
 
 
 def T(x, y, z):
-    m = np.eye(4)
-    m[:3, 3] = (x, y, z)
-    return m
-
-
-def R(x, y, z):
-    return placement_matrix([("R", (x, y, z))])
-
-
-def S(k):
-    return placement_matrix([("S", k)])
+    return placed([("Move", (x, y, z))])
 
 
 class Raster:
@@ -38,7 +36,7 @@ class Raster:
         self.w, self.h = w, h
         self.col = np.zeros((h, w, 3))
         self.z = np.full((h, w), np.inf)
-        f = 1 / math.tan(math.radians(22.5))
+        f = transforms.focal_length()
         self.proj = (f * h / w, f)
 
     def project(self, p):
@@ -131,21 +129,22 @@ def main():
     H = W * 9 // 16
     tex = os.path.join(data, "textures")
     r = Raster(W, H)
-    base = T(0, 0, -0.2)
-    cam = base @ T(0, 0, zoom) @ R(tilt, 0, turn)
+    cam = np.array(transforms.round_camera(tilt, zoom, turn))
     # table: pattern repeated 6 times over 4 x 4, vignette once over 10 x 10, no depth, no lighting
     quad(r, cam, 4, 4, load_tex(os.path.join(tex, "pattern.jpg")), 6, cells=24, depth_test=False, write_depth=False)
     quad(r, cam, 10, 10, load_tex(os.path.join(tex, "radial2.png")), 1, cells=40, alpha_tex=True, depth_test=False,
          write_depth=False)
-    off = cam @ T(-8 / 9 + 0.63, 0.5 - 0.32, 0)
-    light = (off[:3, :3] @ np.array([0, -0.5, 0.5]))
+    # the card grid at 16:9, where the layout box is the whole screen
+    off = cam @ T(-0.5 * transforms.REFERENCE_ASPECT + transforms.ROUND_GRID_OFFSET[0],
+                  0.5 + transforms.ROUND_GRID_OFFSET[1], 0)
+    light = (off[:3, :3] @ np.array(transforms.CARD_LIGHT))
     light /= np.linalg.norm(light)
-    s = 0.0117
+    s, step, side = transforms.ROUND_CARD_SCALE, transforms.GRID_STEP, transforms.CARD_SIDE
     shadow1 = load_tex(os.path.join(tex, "shadow1.tex"))
     cards = []
     for i in range(16):
         c, rr = i % 4, i // 4
-        x, y = c * 14.5, rr * 14.5
+        x, y = c * step, rr * step
         face_up = i in (1, 4, 6, 9, 11, 14)
         motif = [3, 17, 5, 9, 12, 1][[1, 4, 6, 9, 11, 14].index(i)] if face_up else 0
         cards.append((x, y, face_up, motif))
@@ -156,23 +155,17 @@ def main():
     bright = lit(np.array([0, 0, 0.5]) @ np.eye(3), (1, 1, 1), (1, 1, 1), np.array([0, -0.7071, 0.7071]))
     for x, y, up, motif in cards:
         t = load_tex(os.path.join(tex, "%d.png" % motif)) if up else back
-        quad(r, off @ T(x * s, -y * s, 0.5 * s), 12 * s, 12 * s, t, colour=tuple(bright))
+        quad(r, off @ T(x * s, -y * s, transforms.CARD_THICKNESS * s), side * s, side * s, t, colour=tuple(bright))
     # decorations
-    decos = [("arch.3arg", T(-0.1, 0.2, 0) @ R(0, 0, 22) @ T(0.023, 0.076, -0.005), "shadow_arc.png", (0.269, 0.269)),
-             ("rect.3arg", T(0.12, 0.25, 0) @ R(0, 0, 45) @ T(0.018, 0.068, -0.004), "shadow_rect.png", (0.255, 0.255)),
-             ("semicircle.3arg", T(0.32, 0.25, 0) @ R(0, 0, -12) @ T(0, 0.052, -0.003), "shadow_semicircle.png",
-              (0.117, 0.234)),
-             ("fir.3arg", T(-0.38, -0.55, 0.02) @ R(0, 0, -115) @ R(0, 0, 1 - 180) @ T(0.02, -0.11, -0.025),
-              "shadow_fir.png", (0.5, 1.0)),
-             (None, T(0.95, -0.1, 0) @ R(0, 0, -25) @ T(0.043, 0.287, -0.0025), "shadow_rect.png", (0.534, 1.068))]
-    for mesh, shmat, shtex, size in decos:
-        quad(r, off @ shmat, size[0], size[1], load_tex(os.path.join(tex, shtex)), colour=(0, 0, 0), alpha_tex=True,
-             write_depth=False)
-    for mesh, _, _, _ in decos:
-        if mesh is None:
+    decos = decorations.decorations()
+    for d in decos:
+        quad(r, off @ placed(d.shadow_steps()), d.shadow_size[0], d.shadow_size[1],
+             load_tex(os.path.join(tex, d.shadow_picture)), colour=(0, 0, 0), alpha_tex=True, write_depth=False)
+    for d in decos:
+        if d.mesh is None:
             continue
-        m = read_3arg(open(os.path.join(data, "objects", mesh), "rb").read())
-        mv = off @ placement_matrix(PLACEMENT[mesh])
+        m = read_3arg(open(os.path.join(data, "objects", d.mesh), "rb").read())
+        mv = off @ placed(d.object_steps())
         nmat = np.linalg.inv(mv[:3, :3]).T
         groups = []
         for g in range(1, m["G"]):
@@ -194,8 +187,11 @@ def main():
                     for idx in ((0, 1, 2),) if step == 3 else ((0, 1, 2), (0, 2, 3)):
                         r.tri(E[list(idx)], cols[list(idx)])
     # gift box (textured, normals of the box's half extents as the game passes them)
-    bm = off @ T(0.95, -0.1, 0) @ T(0, 0, 0.045) @ R(0, 0, -25)
-    w, h, d = 0.2, 0.2, 0.045
+    box = next(d for d in decos if d.mesh is None)
+    bm = off
+    for step in box.object_steps():
+        bm = bm @ placed([step])
+    w, h, d = (v / 2 for v in box.box_size)
     faces = [("side1.png", (0, -h, 0), [(w, -h, -d, 1, 0), (w, -h, d, 1, 1), (-w, -h, d, 0, 1), (-w, -h, -d, 0, 0)]),
              ("side1.png", (0, h, 0), [(w, h, -d, 0, 0), (-w, h, -d, 1, 0), (-w, h, d, 1, 1), (w, h, d, 0, 1)]),
              ("side2.png", (w, 0, 0), [(w, -h, -d, 0, 0), (w, h, -d, 1, 0), (w, h, d, 1, 1), (w, -h, d, 0, 1)]),

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Tests of the OBJ-to-3ARG converter (the byte layout of every field and the OBJ reading rules it shares
-# with the game's loader) and of the asset check's mesh and credits rules.
+# with the game's loader) and of the asset check's mesh, credits and file-table rules.
 import os
 import struct
 import sys
@@ -163,6 +163,15 @@ class MeshChecks(unittest.TestCase):
                 self.assertEqual(check_assets.undrawn_polygons(mesh), undrawn)
 
 
+def read_readme(text, reader):
+    """What reader makes of a README.md holding text."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "README.md")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return reader(path)
+
+
 class CreditsTable(unittest.TestCase):
     README = ("| line | text | opens |\n|---|---|---|\n"
               "| 1 | `\\xA9 2026 Holder` | the holder's web site |\n"
@@ -170,11 +179,7 @@ class CreditsTable(unittest.TestCase):
               "not a row | 3 | `x` | y |\n")
 
     def test_rows_are_read_with_their_escapes_decoded(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, "README.md")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(self.README)
-            rows = check_assets.credits_lines(path)
+        rows = read_readme(self.README, check_assets.credits_lines)
         self.assertEqual(rows, [(1, "\u00a9 2026 Holder", "the holder's web site"),
                                 (2, "Music: A and B (https://a.example/)", "https://a.example/")])
         self.assertEqual(rows[0][1].encode("cp1252")[:1], b"\xa9")
@@ -182,6 +187,20 @@ class CreditsTable(unittest.TestCase):
     def test_addresses_compare_without_scheme_and_www(self):
         for a, b in (("http://www.impallari.com", "www.impallari.com"), ("https://x.org/", "x.org")):
             self.assertEqual(check_assets.bare_address(a), check_assets.bare_address(b))
+
+
+class FileTables(unittest.TestCase):
+    README = ("| file | shows |\n|---|---|\n"
+              "| `1.png` .. `3.png` | faces |\n"
+              "| `a.png`, `b.png` | two pictures |\n"
+              "| `num4.png` .. `num6.png`, `x1.png` .. `y2.png` | counts; a range of two patterns is no range |\n"
+              "not in a table: `c.png`\n"
+              "| text | `d.png` in the second column |\n")
+
+    def test_names_and_ranges_of_the_first_column_are_read(self):
+        names = read_readme(self.README, check_assets.documented_files)
+        self.assertEqual(names, {"1.png", "2.png", "3.png", "a.png", "b.png", "num4.png", "num5.png", "num6.png",
+                                 "x1.png", "y2.png"})
 
 
 class ReadingRules(unittest.TestCase):

@@ -1,5 +1,7 @@
-/* Draws the four decoration meshes through real OpenGL under Wine, with the calls of the game's object loader,
-   the decoration placements and the card light, and writes a PPM picture. A developer's tool (wine_mesh_preview.sh). */
+/* Draws the decoration meshes through real OpenGL under Wine, with the calls of the game's object loader,
+   the decoration placements and the card light, and writes a PPM picture. A developer's tool (wine_mesh_preview.sh).
+   Arguments: zoom tilt turn mesh-folder out.ppm placements.txt, whose lines are "file.3arg Move x y z Rotate x y z
+   ... Scale k" (tools/scene/decorations.py prints them). */
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -12,6 +14,17 @@ typedef struct { unsigned char *d; size_t p, n; } R;
 static int32_t i32(R *r) { int32_t v; memcpy(&v, r->d + r->p, 4); r->p += 4; return v; }
 static void *blk(R *r, size_t n) { void *q = r->d + r->p; r->p += n; return q; }
 static void name(R *r, char *out) { int32_t n = i32(r); memcpy(out, r->d + r->p, n); out[n] = 0; r->p += n; }
+static double next_number(void) { char *w = strtok(NULL, " \n"); return w ? atof(w) : 0; }
+/* The 3D layer's commands of one placement line, after its file name, onto the current matrix. */
+static void place(void) {
+  for (char *w; (w = strtok(NULL, " \n")) != NULL;) {
+    double x = next_number();
+    if (!strcmp(w, "Scale")) { glScaled(x, x, x); continue; }
+    double y = next_number(), z = next_number();
+    if (!strcmp(w, "Move")) glTranslated(x, y, z);
+    else { glRotated(x, 1, 0, 0); glRotated(y, 0, 1, 0); glRotated(z, 0, 0, 1); }
+  }
+}
 static void draw_mesh(const char *path) {
   FILE *f = fopen(path, "rb"); fseek(f, 0, SEEK_END); long n = ftell(f); fseek(f, 0, SEEK_SET);
   R r = {malloc(n), 0, n}; fread(r.d, 1, n, f); fclose(f);
@@ -74,15 +87,15 @@ int main(int argc, char **argv) {
   glLightfv(GL_LIGHT2, GL_AMBIENT, amb); glLightfv(GL_LIGHT2, GL_DIFFUSE, one); glLightfv(GL_LIGHT2, GL_POSITION, pos);
   glLightfv(GL_LIGHT2, GL_SPECULAR, one); glEnable(GL_LIGHT2);
   const char *dir = argc > 4 ? argv[4] : "data\\objects\\";
-  char path[256];
-  glPushMatrix(); glTranslated(-0.1, 0.2, 0); glTranslated(0, 0, 0.044); glRotated(180, 1, 0, 0); glRotated(-22, 0, 0, 1); glScaled(0.2, 0.2, 0.2);
-  sprintf(path, "%sarch.3arg", dir); draw_mesh(path); glPopMatrix();
-  glPushMatrix(); glTranslated(0.12, 0.25, 0); glTranslated(0, 0, 0.02); glRotated(90, 1, 0, 0); glRotated(45, 0, 1, 0); glScaled(0.2, 0.2, 0.2);
-  sprintf(path, "%srect.3arg", dir); draw_mesh(path); glPopMatrix();
-  glPushMatrix(); glTranslated(0.32, 0.25, 0); glTranslated(0, 0, 0.02); glRotated(180, 1, 0, 0); glRotated(12, 0, 0, 1); glScaled(0.2, 0.2, 0.2);
-  sprintf(path, "%ssemicircle.3arg", dir); draw_mesh(path); glPopMatrix();
-  glPushMatrix(); glTranslated(-0.38, -0.55, 0.02); glRotated(-115, 0, 0, 1); glRotated(180, 1, 0, 0); glRotated(180, 0, 1, 0); glScaled(0.2, 0.2, 0.2);
-  sprintf(path, "%sfir.3arg", dir); draw_mesh(path); glPopMatrix();
+  char path[256], line[1024];
+  FILE *placements = fopen(argc > 6 ? argv[6] : "placements.txt", "r");
+  while (placements && fgets(line, sizeof line, placements)) {
+    char *file = strtok(line, " \n");
+    if (!file) continue;
+    snprintf(path, sizeof path, "%s%s", dir, file);
+    glPushMatrix(); place(); draw_mesh(path); glPopMatrix();
+  }
+  if (placements) fclose(placements);
   glFinish();
   static unsigned char px[960 * 540 * 3];
   glReadBuffer(GL_BACK); glPixelStorei(GL_PACK_ALIGNMENT, 1); glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px);

@@ -7,25 +7,25 @@ and credits lines (1.2 units in front of the eye, where the screen spans -0.5 x 
 (the same "Move"/"Rotate" chain, card places from the round set-up, the 45-degree
 perspective of the 3D layer) and projects the result to pixels of the full-screen window, so
 a player program can aim the mouse at a card or a button from the card count and the window
-size alone. Pixel y grows downwards, as the X server and xdotool count.
+size alone. Pixel y grows downwards, as the X server and xdotool count. The matrices, the
+projection and the camera and card values come from tools/scene/transforms.py, which the asset
+tools share; like this module, it is written down from how the scene is drawn and reads nothing
+of the game's source.
 
 Only the Python standard library is used.
 """
 
 import math
+import os
+import sys
 
-# Aspect ratio the layout is designed for; the layout box is fitted into the window with it.
-REFERENCE_ASPECT = 16.0 / 9.0
-FIELD_OF_VIEW = 45.0  # vertical, degrees
-BASE_DEPTH = -0.2     # "Origin"(0, 0, -0.2): the base space of every frame
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
+from game_assets import CARD_COUNTS as MENU_CARD_COUNTS  # noqa: E402,F401  (the card count card cycles through these)
+from transforms import (BASE_DEPTH, CARD_SIDE, CARD_THICKNESS, GRID_STEP, REFERENCE_ASPECT,  # noqa: E402,F401
+                        ROUND_CARD_SCALE, ROUND_GRID_OFFSET, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, apply, identity,
+                        move, project, rotate, round_camera)
+
 OVERLAY_DEPTH = -1.0  # the overlay plane, one unit further than the base space
-
-GRID_STEP = 14.5      # table units between two grid places
-CARD_SIDE = 12.0      # table units
-CARD_THICKNESS = 0.5
-
-# Start view of a round (newGame); the menu uses a fixed lead-in instead of the camera.
-ROUND_TILT, ROUND_ZOOM, ROUND_TURN = -20.0, -1.0, 0.0
 
 # Card counts whose grid is shifted or scaled apart from the rule: columns, rows, scale.
 GRID_SHIFTS = {
@@ -48,42 +48,6 @@ CORNER_INSET, CORNER_SIDE = 0.075, 0.05
 
 # Menu cards: 1 card set, 2 card count, 3 players, 4 start.
 MENU_CARDS = {"cardset": 1, "count": 2, "players": 3, "start": 4}
-MENU_CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]  # the card count card cycles through these
-
-
-# ---- 4 x 4 matrices, column vectors, composed as OpenGL composes them (M := M * T) ----
-
-def _identity():
-    return [[1.0 if r == c else 0.0 for c in range(4)] for r in range(4)]
-
-
-def _mul(a, b):
-    return [[sum(a[r][k] * b[k][c] for k in range(4)) for c in range(4)] for r in range(4)]
-
-
-def _translate(m, x, y, z):
-    t = _identity()
-    t[0][3], t[1][3], t[2][3] = x, y, z
-    return _mul(m, t)
-
-
-def _rotate_axis(m, degrees, axis):
-    a = math.radians(degrees)
-    c, s = math.cos(a), math.sin(a)
-    r = _identity()
-    i, j = {"x": (1, 2), "y": (2, 0), "z": (0, 1)}[axis]
-    r[i][i], r[i][j], r[j][i], r[j][j] = c, -s, s, c
-    return _mul(m, r)
-
-
-def _rotate(m, ax, ay, az):
-    """The 3D layer's "Rotate": about x, then y, then z."""
-    return _rotate_axis(_rotate_axis(_rotate_axis(m, ax, "x"), ay, "y"), az, "z")
-
-
-def _apply(m, x, y, z):
-    v = (x, y, z, 1.0)
-    return tuple(sum(m[r][k] * v[k] for k in range(4)) for r in range(3))
 
 
 class Screen:
@@ -109,13 +73,7 @@ class Screen:
 
     def project(self, eye):
         """An eye-space point to window pixels (x right, y down); None behind the eye."""
-        x, y, z = eye
-        if z >= 0:
-            return None
-        f = 1.0 / math.tan(math.radians(FIELD_OF_VIEW) / 2)
-        ndc_x = f / self.aspect * x / -z
-        ndc_y = f * y / -z
-        return ((ndc_x + 1) * 0.5 * self.width, (1 - ndc_y) * 0.5 * self.height)
+        return project(eye, self.width, self.height)
 
     def overlay_point(self, x, y):
         """A point of the overlay plane (overlay units) in pixels."""
@@ -127,24 +85,21 @@ class Screen:
         tilt = self.view[0] if tilt is None else tilt
         zoom = self.view[1] if zoom is None else zoom
         turn = self.view[2] if turn is None else turn
-        m = _translate(_identity(), 0, 0, BASE_DEPTH)
-        m = _translate(m, 0.0, 0.0, zoom)
-        m = _rotate(m, tilt, 0.0, turn)
-        return _translate(m, self.layout_left + 0.63 / self.shrink,
-                          self.layout_top - 0.32 / self.shrink, 0)
+        return move(round_camera(tilt, zoom, turn), self.layout_left + ROUND_GRID_OFFSET[0] / self.shrink,
+                    self.layout_top + ROUND_GRID_OFFSET[1] / self.shrink, 0)
 
     def _menu_card_space(self):
-        m = _translate(_identity(), 0, 0, BASE_DEPTH)
-        m = _translate(m, 0, 0, -1)
-        m = _rotate(m, -20, 0, 0)
-        return _translate(m, self.layout_left + 0.6 / self.shrink,
-                          self.layout_top - 0.25 / self.shrink, 0)
+        m = move(identity(), 0, 0, BASE_DEPTH)
+        m = move(m, 0, 0, -1)
+        m = rotate(m, -20, 0, 0)
+        return move(m, self.layout_left + 0.6 / self.shrink,
+                    self.layout_top - 0.25 / self.shrink, 0)
 
     # -- cards --
 
     def card_scale(self, cards):
         scale = GRID_SHIFTS.get(cards, (0, 0, None))[2]
-        return scale if scale is not None else 0.0117 / self.shrink
+        return scale if scale is not None else ROUND_CARD_SCALE / self.shrink
 
     @staticmethod
     def grid(cards):
@@ -171,7 +126,7 @@ class Screen:
         # The card's centre is at its place, half a thickness above the table; dx, dy move
         # within the card's plane (table units, table y as the deal counts it).
         z = CARD_THICKNESS * scale / 2
-        return self.project(_apply(space, (tx + dx) * scale, -(ty + dy) * scale, z))
+        return self.project(apply(space, ((tx + dx) * scale, -(ty + dy) * scale, z)))
 
     def card_centre(self, cards, number, tilt=None, zoom=None, turn=None):
         """Pixel of the centre of card `number` lying at its grid place in a round."""
