@@ -4,8 +4,10 @@
 # (1280x720, 24-bit) of their own, each beside its reference measured in the same run.
 #   tools/bench.sh                    every benchmark
 #   tools/bench.sh startup            start-up, idle CPU and peak memory of zelmora.exe
-#   tools/bench.sh frames [--profile] game frames and the pick pass (--profile: where a frame's
-#                                     time goes, by sub-command)
+#   tools/bench.sh frames [--profile] game frames, the round end with a full shower of particles
+#                                     beside the same frame without them (cost per particle),
+#                                     and the pick pass (--profile: where a frame's time goes,
+#                                     by sub-command)
 #   tools/bench.sh gl-layer           the 3D command's own cost
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

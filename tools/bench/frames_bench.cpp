@@ -62,33 +62,53 @@ struct Pair {
   double gameCpu = 0, referenceCpu = 0;  // program thread, per frame
 };
 
+// One case of an alternating measurement: before() runs ahead of each of its frames (untimed).
+struct Case {
+  std::function<void()> frame, before;
+};
+struct Figures {
+  bench_stats time;
+  double cpu = 0;  // program thread, per frame
+};
+
+// blocks x 5 frames of each case, the cases taking turns block by block, so that all of them see
+// the same machine.
+std::vector<Figures> measureAlternating(int blocks, const std::vector<Case>& cases) {
+  constexpr int kFrames = 5;
+  std::vector<std::vector<double>> times(cases.size());
+  std::vector<double> cpu(cases.size(), 0.0);
+  for (int block = 0; block < blocks; ++block) {
+    for (size_t c = 0; c < cases.size(); ++c) {
+      // The thread's CPU clock moves in steps of 10 ms under Wine: it is read per block (the
+      // untimed before() inside it costs the same in every case that has one).
+      const double cpu0 = bench_thread_cpu_us();
+      for (int f = 0; f < kFrames; ++f) {
+        if (cases[c].before) cases[c].before();
+        const double t0 = bench_now_us();
+        cases[c].frame();
+        times[c].push_back(bench_now_us() - t0);
+      }
+      cpu[c] += bench_thread_cpu_us() - cpu0;
+    }
+  }
+  std::vector<Figures> figures(cases.size());
+  for (size_t c = 0; c < cases.size(); ++c) {
+    figures[c].time = bench_summarise(times[c]);
+    figures[c].cpu = cpu[c] / static_cast<double>(times[c].size());
+  }
+  return figures;
+}
+
 // blocks x 5 frames of the case against as many reference frames, in alternating blocks of 5.
 // before() runs ahead of each game frame (untimed).
 Pair measure(const reference_textures& t, int blocks, const std::function<void()>& frame,
              const std::function<void()>& before = {}) {
-  constexpr int kFrames = 5;
-  std::vector<double> game, reference;
-  double gameCpu = 0, referenceCpu = 0;
-  for (int block = 0; block < blocks; ++block) {
-    for (int f = 0; f < kFrames; ++f) {
-      if (before) before();
-      const double cpu = bench_thread_cpu_us(), t0 = bench_now_us();
-      frame();
-      game.push_back(bench_now_us() - t0);
-      gameCpu += bench_thread_cpu_us() - cpu;
-    }
-    for (int f = 0; f < kFrames; ++f) {
-      const double cpu = bench_thread_cpu_us(), t0 = bench_now_us();
-      referenceFrame(t);
-      reference.push_back(bench_now_us() - t0);
-      referenceCpu += bench_thread_cpu_us() - cpu;
-    }
-  }
+  const std::vector<Figures> f = measureAlternating(blocks, {{frame, before}, {[&t] { referenceFrame(t); }, {}}});
   Pair p;
-  p.game = bench_summarise(game);
-  p.reference = bench_summarise(reference);
-  p.gameCpu = gameCpu / static_cast<double>(game.size());
-  p.referenceCpu = referenceCpu / static_cast<double>(reference.size());
+  p.game = f[0].time;
+  p.reference = f[1].time;
+  p.gameCpu = f[0].cpu;
+  p.referenceCpu = f[1].cpu;
   return p;
 }
 
@@ -213,14 +233,27 @@ void printCosts(int units, double total_us) {
                 100 * (total_us - sum) / whole);
 }
 
-void profile(const char* what, int frames) {
+// finish: each call with glFinish before and after (the rasterising charged to the call that
+// asked for it); without, each call costs what the program thread spends in it, and what the
+// calls leave over of the frames' time is the game's own work, the values built for the calls
+// and the renderer's waiting. before() runs ahead of each frame, untimed.
+void profile(const char* what, int frames, const std::function<void()>& before = {}, bool finish = true) {
   g_costs.clear();
   learnGlNames();
-  p_gl_set_backend(&profiledBackend);
-  for (int i = 0; i < frames; ++i) drawFrame();
-  p_gl_set_backend(nullptr);
-  std::printf("Profile of a frame, %s (%d frames; each call with glFinish before and after):\n", what, frames);
-  printCosts(frames, 0);
+  g_finish = finish;
+  double total = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (before) before();
+    p_gl_set_backend(&profiledBackend);
+    const double t0 = bench_now_us();
+    drawFrame();
+    total += bench_now_us() - t0;
+    p_gl_set_backend(nullptr);
+  }
+  g_finish = true;
+  std::printf("Profile of a frame, %s (%d frames; %s):\n", what, frames,
+              finish ? "each call with glFinish before and after" : "program-thread time of each call, no glFinish");
+  printCosts(frames, finish ? 0 : total);
 }
 
 // Every pair taken: the cards on their players' stacks, face down, in turn order.
@@ -297,6 +330,80 @@ void startLikeTheGame() {
   if (p_gl_window == nullptr) initDrawingState();
 }
 
+// The round's end with a full shower: the particles of a round end brought up to about
+// kShowerParticles in flight and kept there, the records (and the start counters) put back
+// before every frame, so that every measured frame draws the same particles; beside it the same
+// round-end frame with none in play (none started, none drawn) and the reference scene.
+constexpr int32_t kShowerParticles = 100;
+
+struct Shower {
+  std::vector<OglSprite> records;  // sprites 1..spriteCount
+  int32_t next = 0, waves = 0;
+};
+
+Shower takeShower() {
+  Shower s;
+  for (int32_t i = 1; i <= spriteCount; ++i) s.records.push_back(spriteAt(i));
+  s.next = spriteNext;
+  s.waves = spriteWaves;
+  return s;
+}
+
+void putShowerBack(const Shower& s, bool particles) {
+  for (int32_t i = 1; i <= spriteCount; ++i) {
+    OglSprite& sprite = spriteAt(i);
+    sprite = s.records[static_cast<size_t>(i - 1)];
+    if (!particles) sprite.active = 0;
+  }
+  spriteNext = s.next;
+  spriteWaves = particles ? s.waves : 0;
+}
+
+void fullShower(const reference_textures& t) {
+  gameCall(resetSprites);
+  spriteNext = 0;
+  spriteWaves = 1;
+  int frames = 0;
+  do {
+    drawFrame();
+    ++frames;
+  } while (spritesDrawn < kShowerParticles && frames < 1000);
+  const Shower shower = takeShower();
+  const auto withParticles = [&shower] { putShowerBack(shower, true); };
+  const auto withoutParticles = [&shower] { putShowerBack(shower, false); };
+  withParticles();
+  drawFrame();
+  const int32_t drawn = spritesDrawn;
+  if (g_profile) {
+    profile("round end, full shower", 20, withParticles);
+    profile("round end, full shower", 20, withParticles, false);
+    const CallCost& draws = g_costs["draw"];
+    if (draws.calls > 0)
+      std::printf("  (one \"draw\" on the program thread: %.1f us)\n", draws.us / draws.calls);
+    profile("round end, no particles", 20, withoutParticles, false);
+  }
+  const std::vector<Figures> f =
+      measureAlternating(40, {{drawFrame, withParticles}, {drawFrame, withoutParticles}, {[&t] { referenceFrame(t); }, {}}});
+  const auto pair = [&f](size_t c) {
+    Pair p;
+    p.game = f[c].time;
+    p.gameCpu = f[c].cpu;
+    p.reference = f[2].time;
+    p.referenceCpu = f[2].cpu;
+    return p;
+  };
+  std::printf("Round end with a full shower (%d particles drawn a frame, after %d frames of the shower; the same "
+              "particles in every frame), beside the same frame without them:\n",
+              drawn, frames);
+  print("round end, full shower", pair(0), 0);
+  print("round end, no particles", pair(1), 0);
+  const double n = drawn > 0 ? drawn : 1;
+  std::printf("  full shower / no particles: frame mean %.2f  p95 %.2f (target at most 1.30)  program-thread CPU "
+              "%.2f\n",
+              f[0].time.mean / f[1].time.mean, f[0].time.p95 / f[1].time.p95, f[0].cpu / f[1].cpu);
+  std::printf("  per particle: program-thread CPU %.1f us (target at most 20)  frame time %.1f us\n",
+              (f[0].cpu - f[1].cpu) / n, (f[0].time.mean - f[1].time.mean) / n);
+}
 
 void program() {
   startLikeTheGame();
@@ -366,6 +473,7 @@ void program() {
   }
   print("round end with particles", measure(textures, 40, drawFrame), 0);
   std::printf("  (particles drawn in the last round-end frame: %d)\n", spritesDrawn);
+  fullShower(textures);
   std::fflush(stdout);
   p_end_program(g_exit);
 }

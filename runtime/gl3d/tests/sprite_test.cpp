@@ -7,39 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "core/address32.h"
 #include "core/ticks.h"
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_sprite.h"
 #include "support/gl_program_thread.h"
+#include "support/sprite_record.h"
 
 namespace o = p_gl_sprite_offset;
 
 namespace {
 
-// A zero-filled record in low memory, as the struct object's member buffer is.
-struct record {
-  uint8_t* bytes;
-  record() : bytes(static_cast<uint8_t*>(p_low_calloc(o::record_size + 4))) {}
-  ~record() { p_low_free(bytes); }
-  record(const record&) = delete;
-  record& operator=(const record&) = delete;
-  void d(int off, double v) { std::memcpy(bytes + off, &v, 8); }
-  double d(int off) const {
-    double v;
-    std::memcpy(&v, bytes + off, 8);
-    return v;
-  }
-  void l(int off, int32_t v) { std::memcpy(bytes + off, &v, 4); }
-  int32_t l(int off) const {
-    int32_t v;
-    std::memcpy(&v, bytes + off, 4);
-    return v;
-  }
-  void name(const char* s) { std::memcpy(bytes + o::shape, s, std::strlen(s) + 1); }
-  int32_t address() const { return p_addr32(bytes); }
-};
+using record = sprite_record;
 
 // One motion step of a record at the origin: its time base and clock, the tick count of the
 // step, its speeds along x and y, and one of its angles with that angle's spin.
