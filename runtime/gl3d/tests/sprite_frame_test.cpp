@@ -17,6 +17,7 @@
 #include "core/ticks.h"
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_context.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_primitives.h"
 #include "gl3d/gl_sprite.h"
 #include "support/gl_program_thread.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gl3d/gl3d.h"
+#include "gl3d/gl_layer_state.h"
 #include "gl3d/gl_sprite.h"
 #include "support/gl_program_thread.h"
 #include "support/sprite_record.h"
