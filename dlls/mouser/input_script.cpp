@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -79,6 +80,18 @@ int key_code_from_name(const std::string& raw) {
     if (name == k.name) return k.code;
   }
   return 0;
+}
+
+std::string key_name(int code) {
+  for (const named_key& k : kKeyNames) {
+    if (k.code == code) return k.name;
+  }
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+  if (code >= VK_F1 && code <= VK_F24) return "F" + std::to_string(code - VK_F1 + 1);
+  if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return "NUMPAD" + std::to_string(code - VK_NUMPAD0);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", code & 0xFF);
+  return hex;
 }
 
 bool parse_script(const std::string& source, std::vector<script_command>& commands, std::string& error) {

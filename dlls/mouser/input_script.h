@@ -24,6 +24,10 @@ bool parse_script(const std::string& source, std::vector<script_command>& comman
 // Virtual-key code of a key name ("RETURN", "A", "F1", "LBUTTON", "0x6B", "107"); 0 if unknown.
 int key_code_from_name(const std::string& name);
 
+// The name a script would use for a virtual-key code ("RETURN", "A", "F1", "LBUTTON"; a code
+// without a name as "0xA0"): key_code_from_name gives the code back.
+std::string key_name(int code);
+
 // Plays a parsed script: each step() is one game step.
 class script_player {
  public:

@@ -1,5 +1,5 @@
 // input_source: picks the source on first use (script file from the environment, else the hook
-// thread), traces scripted steps to ZELMORA_MOUSER_LOG, and tears both down at unload.
+// thread), traces the steps to ZELMORA_MOUSER_LOG, and tears both down at unload.
 #include "input_source.h"
 
 #include <memory>
@@ -23,6 +23,8 @@ source g_source = source::none;
 std::unique_ptr<script_player> g_script;
 bool g_script_done_logged = false;
 zelmora_dlls::env_log g_log;
+bool g_cursor_traced = false;  // hardware trace: the cursor position last written
+POINT g_traced_cursor{};
 
 constexpr const char* kScriptVariable = "ZELMORA_MOUSER_SCRIPT";
 constexpr const char* kLogVariable = "ZELMORA_MOUSER_LOG";
@@ -50,6 +52,27 @@ void start_script(const char* path) {
   }
   g_script.reset(new script_player(std::move(commands)));
   g_source = source::scripted;
+}
+
+// One step with real input; with the trace on, what the game reads after this step that it did
+// not read after the one before, in the words of a script: "down KEY", "up KEY", "move X Y"
+// (and "wheel N", written by input_step).
+void hardware_step(key_state& state) {
+  if (!g_log.active()) {
+    state.step(nullptr);
+    return;
+  }
+  std::vector<key_state::shown_change> shown;
+  state.step(&shown);
+  for (const key_state::shown_change& c : shown) {
+    trace(state.steps(), (c.down ? "down " : "up ") + key_name(c.vk));
+  }
+  POINT p;
+  if (GetCursorPos(&p) && (!g_cursor_traced || p.x != g_traced_cursor.x || p.y != g_traced_cursor.y)) {
+    g_cursor_traced = true;
+    g_traced_cursor = p;
+    trace(state.steps(), "move " + std::to_string(p.x) + " " + std::to_string(p.y));
+  }
 }
 }  // namespace
 
@@ -90,18 +113,21 @@ key_state* input_started() {
   return state.cells() != nullptr ? &state : nullptr;
 }
 
-void input_step() {
+int input_step() {
   key_state* state = input_started();
-  if (state == nullptr) return;
+  if (state == nullptr) return 0;
   if (g_source == source::scripted) {
     g_script->step(*state, g_log.active() ? trace : nullptr);
     if (g_script->finished() && !g_script_done_logged) {
       g_script_done_logged = true;
       g_log.line("step %d\tscript done", g_script->steps_done());
     }
-  } else {
-    state->step();
+    return state->take_wheel();
   }
+  hardware_step(*state);
+  const int wheel = state->take_wheel();
+  if (wheel != 0 && g_log.active()) trace(state->steps(), "wheel " + std::to_string(wheel));
+  return wheel;
 }
 
 bool input_is_scripted() { return g_source == source::scripted; }

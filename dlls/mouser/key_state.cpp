@@ -1,5 +1,5 @@
-// key_state: the cells, the latch that keeps a short press visible for one game step, the
-// wheel sum, the cursor cells and the rotation angles derived from mouse movement.
+// key_state: the cells, the entries that the game's steps show press by press, the wheel sum,
+// the cursor cells and the rotation angles derived from mouse movement.
 #include "key_state.h"
 
 #include <cmath>
@@ -77,27 +77,20 @@ void key_state::queue_debug(const char* text, int value) {
   debug_queue_ += line;
 }
 
-void key_state::press(int vk) {
+void key_state::press(int vk, bool ours) {
   if (!valid_key(vk) || cells_ == nullptr) return;
   lock_guard guard(&lock_);
   key_flags& f = flags_[vk];
-  if (!f.down || f.pending) queue_debug("down", vk);
-  if (f.pending && f.seen) {
-    // The game has seen the previous press but not yet its up: it gets that up in its next
-    // step and this press in the step after, two presses rather than one long one.
-    f.down = true;
-    f.again = true;
-    return;
-  }
+  if (f.down) return;  // the keyboard repeats a held key
   f.down = true;
-  f.pending = false;
-  f.again = false;
-  f.show = false;
-  if (cells_->keys[vk] == 0) {
-    f.seen = false;
-    f.reported = false;
+  queue_debug("down", vk);
+  if (ours) {
+    ++f.waiting;
+  } else {
+    // Another program's window is in front: the presses the game has not been shown yet were
+    // made before it lost the front and are no longer for it.
+    for (key_flags& other : flags_) other.waiting = 0;
   }
-  write_key(vk, 1);
 }
 
 void key_state::release(int vk) {
@@ -107,13 +100,7 @@ void key_state::release(int vk) {
   if (!f.down) return;
   f.down = false;
   queue_debug("up", vk);
-  if (f.again || f.show) return;  // the step that shows the waiting press also latches its up
-  if (f.seen) {
-    write_key(vk, 0);
-  } else {
-    f.pending = true;
-    f.up_tick = GetTickCount();
-  }
+  if (f.waiting == 0) f.open = false;  // else this up ends the last waiting press
 }
 
 void key_state::set_direct(int vk, bool down) {
@@ -123,62 +110,29 @@ void key_state::set_direct(int vk, bool down) {
   if (f.down != down) queue_debug(down ? "down" : "up", vk);
   if (down && !f.down) f.reported = false;
   f.down = down;
-  f.pending = false;
-  f.again = false;
-  f.show = false;
-  f.seen = down;
+  f.open = down;
+  f.waiting = 0;
   write_key(vk, down ? 1 : 0);
 }
 
-void key_state::step() {
+void key_state::step(std::vector<shown_change>* shown) {
   if (cells_ == nullptr) return;
   lock_guard guard(&lock_);
+  ++steps_;
   for (int vk = 1; vk < 256; ++vk) {
     key_flags& f = flags_[vk];
-    if (f.pending && f.seen) {
-      f.pending = false;
+    if (cells_->keys[vk] != 0) {
+      if (f.open) continue;
       write_key(vk, 0);
-      if (f.again) {  // a press came meanwhile: the next step shows it
-        f.again = false;
-        f.show = true;
-        f.up_tick = GetTickCount();
-      }
-    } else if (f.show) {
-      f.show = false;
+      if (shown != nullptr) shown->push_back({vk, false});
+    } else if (f.waiting > 0) {
+      --f.waiting;
+      f.open = f.waiting == 0 && f.down;
       f.reported = false;
       write_key(vk, 1);
-      if (!f.down) {
-        f.pending = true;
-        f.up_tick = GetTickCount();
-      }
-    }
-    if (cells_->keys[vk] != 0) f.seen = true;
-  }
-}
-
-void key_state::expire(DWORD now) {
-  if (cells_ == nullptr) return;
-  lock_guard guard(&lock_);
-  for (int vk = 1; vk < 256; ++vk) {
-    key_flags& f = flags_[vk];
-    if ((f.pending || f.show) && now - f.up_tick > kLatchMs) {
-      // The game stopped stepping: what it has not seen is dropped; a key still held stays down.
-      f.pending = false;
-      f.again = false;
-      f.show = false;
-      if (f.down) f.seen = false;
-      write_key(vk, f.down ? 1 : 0);
+      if (shown != nullptr) shown->push_back({vk, true});
     }
   }
-}
-
-bool key_state::has_pending() {
-  if (cells_ == nullptr) return false;
-  lock_guard guard(&lock_);
-  for (const key_flags& f : flags_) {
-    if (f.pending || f.show) return true;
-  }
-  return false;
 }
 
 void key_state::add_wheel(int delta) {

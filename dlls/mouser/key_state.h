@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelmora_mouser {
 
@@ -24,6 +25,17 @@ struct mouser_cells {
 // Virtual-key code of mouse button 1..5; 0 for any other number.
 int button_key(int button);
 
+// The entries as the game's steps show them. The game reads the key array once in every step,
+// right after its GetWheel call; the hook thread sees the downs and ups at any time. So that
+// every press the hooks see reaches the game as exactly one press, however short it was and
+// however long a step takes, the entries change only in steps, at most once per step each:
+// - a press shows from the next step on (the entry 1), its up from the step after it was let
+//   go, but never in the step that showed the press: each press is read down, then up;
+// - presses that come while an entry still shows an earlier one wait in order, each shown by
+//   steps of its own;
+// - nothing ends by time: what waits, waits for the game's next step. Only input made while a
+//   window of another program is in front is not for the game: it shows nothing and drops
+//   the presses that still wait.
 class key_state {
  public:
   // Makes the cells (zeroed); false when no low memory is left.
@@ -32,19 +44,22 @@ class key_state {
   void destroy();
   mouser_cells* cells() { return cells_; }
 
-  // Hardware input: a key or button went down / up. An up that comes before the game has
-  // seen the down (no step since) keeps the entry 1 until the next step, at most kLatchMs. A
-  // down that comes after the game saw the previous down but before it saw that up shows as
-  // an up for one step and then as a down (every press reaches the game as one press).
-  void press(int vk);
+  // Hardware input: a key or button went down / up. `ours`: a window of this process was in
+  // front (else the press is not for the game). A down while the key is down is a repeat.
+  void press(int vk, bool ours);
   void release(int vk);
   // Scripted input: the entry becomes exactly this, at once.
   void set_direct(int vk, bool down);
-  // One step of the game (each GetWheel call): latched ups that the game has seen end.
-  void step();
-  // Ends latched ups older than kLatchMs, for a game that stopped stepping.
-  void expire(DWORD now);
-  bool has_pending();  // a latched up waits to end
+
+  // One change of an entry made by a step: the game's read after that step is the first to see it.
+  struct shown_change {
+    int vk;
+    bool down;
+  };
+  // One step of the game (each GetWheel call, hardware input): lowers the entries whose press
+  // was let go, shows the next waiting press. Adds the changes to `shown` if it is not null.
+  void step(std::vector<shown_change>* shown);
+  int steps() const { return steps_; }
 
   void add_wheel(int delta);
   int take_wheel();  // sum since the previous call, then 0
@@ -56,7 +71,7 @@ class key_state {
   void set_rotate_limit(int axis, float degrees);
 
   bool key_down(int vk);  // entry above 0
-  bool held(int vk);      // physically down (a latched up is not held)
+  bool held(int vk);      // physically down
   bool key_once(int vk);  // down, and not yet reported by key_once since it went down
 
   // A list box (owned by the caller's thread) that gets one line per input change; 0 = none.
@@ -64,20 +79,12 @@ class key_state {
   // Hands queued lines to the list box; call on the thread that owns it.
   void flush_debug();
 
-  // Long enough for a main-loop iteration that draws a full-screen frame in software on a busy
-  // machine (a few hundred ms); a game that stops stepping (its window not in front) loses
-  // what it has not seen after this.
-  static constexpr DWORD kLatchMs = 1000;
-
  private:
   struct key_flags {
-    bool down = false;      // physically down
-    bool seen = false;      // a step happened while the entry was 1
-    bool pending = false;   // up arrived, entry still 1 until seen
+    bool down = false;      // physically down (the last event)
+    bool open = false;      // the press the entry shows is still held
+    int waiting = 0;        // presses not shown yet (the last one held while `down`)
     bool reported = false;  // key_once reported this press
-    bool again = false;     // pressed again while the seen press still waited for its up step
-    bool show = false;      // the next step shows the press that came "again"
-    DWORD up_tick = 0;
   };
   void write_key(int vk, int32_t value);
   void update_rotation(int axis, float delta_pixels);
@@ -87,6 +94,7 @@ class key_state {
   bool lock_ready_ = false;
   mouser_cells* cells_ = nullptr;
   key_flags flags_[256];
+  int steps_ = 0;  // steps so far (hardware input)
   int wheel_ = 0;
   bool have_mouse_ = false;
   int last_x_ = 0, last_y_ = 0;

@@ -93,8 +93,7 @@ ZDLL_EXPORT dll_result WINAPI GetAllButtonsAddr() {
 ZDLL_EXPORT dll_result WINAPI GetWheel() {
   key_state* state = input_started();
   if (state == nullptr) return 0;
-  zelmora_mouser::input_step();
-  const int wheel = state->take_wheel();
+  const int wheel = zelmora_mouser::input_step();
   state->flush_debug();
   return wheel;
 }

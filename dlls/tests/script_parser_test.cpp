@@ -1,5 +1,5 @@
-// script_parser_test: the mouser script format: key names, commands, and the line that a
-// bad script is rejected at.
+// script_parser_test: the mouser script format: key names (both ways), commands, and the line
+// that a bad script is rejected at.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -40,6 +40,19 @@ TEST(KeyName, RejectsUnknownNamesAndCodesOutOfRange) {
   for (const char* bad : {"", "F0", "F25", "BUTTON", "256", "00", "0x100", "-5", "AB"}) {
     EXPECT_EQ(0, key_code_from_name(bad)) << bad;
   }
+}
+
+// The trace of real input names keys as a script would: every code reads back as itself.
+TEST(KeyName, OfEveryCodeReadsBackAsThatCode) {
+  for (int code = 1; code < 256; ++code) {
+    EXPECT_EQ(code, key_code_from_name(key_name(code))) << key_name(code);
+  }
+  EXPECT_EQ("LBUTTON", key_name(VK_LBUTTON));
+  EXPECT_EQ("RETURN", key_name(VK_RETURN));
+  EXPECT_EQ("Q", key_name('Q'));
+  EXPECT_EQ("F12", key_name(VK_F12));
+  EXPECT_EQ("NUMPAD0", key_name(VK_NUMPAD0));
+  EXPECT_EQ("0xA0", key_name(VK_LSHIFT));
 }
 
 TEST(ScriptParser, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {

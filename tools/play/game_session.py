@@ -6,6 +6,13 @@ source folder (where data/ is) with ProSpeed.dll's call log switched on, and off
 person at the screen has: the mouse and the keyboard (xdotool: real X input, which reaches
 the game through mouser.dll's hooks), the picture (screenshots) and the sounds (the lines of
 the call log, one per effect played).
+
+Each input waits until the game has taken it, as a person feels a game take a click however
+slowly it runs: mouser.dll's trace (ZELMORA_MOUSER_LOG) says in which step of its main loop
+the game first read the pointer at a place, a button or key down, its up, a wheel turn. A
+press is held until a step has read it down; a click returns once a step has read its up, so
+the step that read the press has ended and every effect of it is in the sound log. Nothing
+depends on how long a step takes.
 """
 
 import io
@@ -17,6 +24,14 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
+
+# How long an input may wait for the game's next step: only a game that hangs takes so long
+# (a step takes seconds at worst on a busy machine; one that holds a transition, a few more).
+STEP_TIMEOUT = 300
+
+# mouser.dll's names of the buttons and keys the player uses (xdotool's button numbers, key names).
+BUTTON_NAMES = {1: "LBUTTON", 2: "MBUTTON", 3: "RBUTTON"}
+KEY_NAMES = {"Return": "RETURN", "Escape": "ESCAPE", "space": "SPACE"}
 
 
 class SessionError(Exception):
@@ -46,6 +61,10 @@ class GameSession:
         os.makedirs(self.work, exist_ok=True)
         self.prefix = os.path.join(self.work, "prefix")
         self.sound_log = os.path.join(self.work, "prospeed.log")
+        self.input_log = os.path.join(self.work, "mouser.log")
+        self.taken = []            # (step, what) of mouser.dll's trace, in order
+        self.pointer_seen = None   # where the game's last step that saw it move read the pointer
+        self._input_log_read = 0   # bytes of the trace read so far
         self.display = None
         self._xvfb_pid = None
         self.game = None
@@ -92,6 +111,7 @@ class GameSession:
             raise SessionError("no game at " + self.exe)
         env = self._env()
         env["ZELMORA_PROSPEED_LOG"] = self.sound_log
+        env["ZELMORA_MOUSER_LOG"] = self.input_log
         # The server lingers one second after the game (then writes the registry and ends).
         subprocess.Popen([WINESERVER, "-p1"], env=env, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
@@ -134,6 +154,56 @@ class GameSession:
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
 
+    def poll(self, what, test, timeout, every=0.1):
+        """Calls test() until it gives something true, and gives that back. Raises SessionError
+        naming `what` when the game ends first or when `timeout` seconds pass."""
+        end = time.monotonic() + timeout
+        while True:
+            got = test()
+            if got:
+                return got
+            if not self.running():
+                raise SessionError("the game ended while waiting for " + what)
+            if time.monotonic() >= end:
+                raise SessionError("%s: not seen within %d s" % (what, timeout))
+            time.sleep(every)
+
+    # ---- what the game has taken (mouser.dll's trace of its steps) ----
+
+    def _read_input_log(self):
+        """Takes the new whole lines of the trace: "<tick>\tstep <n>\t<what>"."""
+        try:
+            with open(self.input_log, "rb") as f:
+                f.seek(self._input_log_read)
+                data = f.read()
+        except FileNotFoundError:
+            return
+        whole = data.rfind(b"\n") + 1
+        self._input_log_read += whole
+        for line in data[:whole].decode("latin-1").splitlines():
+            fields = line.split("\t")
+            if len(fields) != 3 or not fields[1].startswith("step "):
+                continue
+            self.taken.append((int(fields[1][5:]), fields[2]))
+            if fields[2].startswith("move "):
+                self.pointer_seen = tuple(int(v) for v in fields[2].split()[1:3])
+
+    def _mark(self):
+        self._read_input_log()
+        return len(self.taken)
+
+    def wait_taken(self, what, since, timeout=STEP_TIMEOUT):
+        """Waits until a step after trace entry `since` shows `what` ("down LBUTTON", "wheel
+        120"...); gives that step's number."""
+        def seen():
+            self._read_input_log()
+            return next((step for step, w in self.taken[since:] if w == what), None)
+        return self.poll("the game's step that takes '%s'" % what, seen, timeout)
+
+    def last_step(self):
+        self._read_input_log()
+        return self.taken[-1][0] if self.taken else 0
+
     # ---- what a person does ----
 
     def _xdotool(self, *args):
@@ -153,20 +223,69 @@ class GameSession:
         raise SessionError("no window '%s' after %d s" % (title, timeout))
 
     def move(self, x, y):
+        """Moves the pointer there and waits until a step of the game has read it there."""
+        x, y = int(round(x)), int(round(y))
         # No "--sync": xdotool then waits for a motion event, which never comes when the
         # pointer is already there.
-        self._xdotool("mousemove", int(round(x)), int(round(y)))
+        self._xdotool("mousemove", x, y)
 
-    def click(self, x, y, button=1):
-        """Moves the pointer there, lets the game see it rest, then presses and releases."""
+        def there():
+            self._read_input_log()
+            return self.pointer_seen == (x, y)
+        self.poll("the game's step that reads the pointer at %d,%d" % (x, y), there, STEP_TIMEOUT)
+
+    def next_step(self):
+        """Waits until the game has begun a step after the last one it has been seen to take
+        (the pointer one pixel aside and back, each read by a step); gives its number."""
+        x, y = self.pointer_seen
+        self.move(x + 1 if x < self.width - 1 else x - 1, y)
         self.move(x, y)
-        time.sleep(0.15)
-        self._xdotool("mousedown", button)
-        time.sleep(0.08)
-        self._xdotool("mouseup", button)
+        return self.last_step()
+
+    def _press(self, down, up, name, last=False):
+        """Holds a button or key down until a step of the game has read it down, then lets it
+        go and waits until a step has read it up. Gives the step that read the up. `last`: the
+        game ends with this press (then no step may read the up)."""
+        since = self._mark()
+        self._xdotool(*down)
+        self.wait_taken("down " + name, since)
+        since = self._mark()
+        self._xdotool(*up)
+        return None if last else self.wait_taken("up " + name, since)
+
+    def click(self, x, y, button=1, last=False):
+        """Moves the pointer there and clicks once the game has read it there; returns when the
+        game has taken the click (all its effects are heard by then). `last`: the click that
+        ends the game."""
+        self.move(x, y)
+        return self._press(("mousedown", button), ("mouseup", button), BUTTON_NAMES[button], last)
 
     def key(self, name):
-        self._xdotool("key", name)
+        """A key press (xdotool's key name), taken by the game as a click is."""
+        return self._press(("keydown", name), ("keyup", name), KEY_NAMES[name])
+
+    def wheel(self, notches):
+        """Turns the wheel one notch at a time (forward for notches above 0), each read by a
+        step of its own."""
+        for _ in range(abs(notches)):
+            since = self._mark()
+            self._xdotool("click", 4 if notches > 0 else 5)
+            self.wait_taken("wheel %d" % (120 if notches > 0 else -120), since)
+
+    def drag(self, start, end, button=3, moves=10):
+        """Presses the button at `start`, moves to `end` in `moves` steps and lets go once a step
+        has read the pointer at `end` with the button down."""
+        self.move(*start)
+        since = self._mark()
+        self._xdotool("mousedown", button)
+        self.wait_taken("down " + BUTTON_NAMES[button], since)
+        for i in range(1, moves):
+            self._xdotool("mousemove", int(round(start[0] + (end[0] - start[0]) * i / moves)),
+                          int(round(start[1] + (end[1] - start[1]) * i / moves)))
+        self.move(*end)
+        since = self._mark()
+        self._xdotool("mouseup", button)
+        self.wait_taken("up " + BUTTON_NAMES[button], since)
 
     def screenshot(self, path=None):
         from PIL import Image

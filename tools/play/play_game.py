@@ -93,6 +93,20 @@ class Player:
         self.heard.extend(s.name for s in fresh)
         return [s.name for s in fresh]
 
+    def effects(self, action, *args):
+        """Gives an input through the session (which returns once the game has taken it) and
+        returns the effects played since the last look: all those of that input among them."""
+        action(*args)
+        return self.drain()
+
+    def expect(self, got, names, what):
+        """The first of `names` among the effects `got`, or None; any other effect is wrong
+        (each action of the player is answered by exactly one effect, or by none)."""
+        for name in got:
+            if name not in names:
+                self.problems.append("heard '%s' after %s (after: %s)" % (name, what, " ".join(self.heard[-6:])))
+        return next((name for name in got if name in names), None)
+
     def shot(self, name):
         path = os.path.join(self.shot_dir, name + ".png") if self.shot_dir else None
         return self.s.screenshot(path)
@@ -105,14 +119,7 @@ class Player:
         return True
 
     def wait_until(self, what, test, timeout, every=0.5):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if not self.s.running():
-                raise PlayFailure("the game ended while waiting for " + what)
-            if test():
-                return
-            time.sleep(every)
-        raise PlayFailure("%s: not seen within %d s" % (what, timeout))
+        self.s.poll(what, test, timeout, every)
 
     def wait_still(self, box, what, timeout=120, still_for=2.0):
         """Waits until the picture inside `box` (left, top, right, bottom) has stayed the same
@@ -177,16 +184,18 @@ class Player:
         self.wait_still(self.menu_cards_box(), "the menu cards")
         self.say("menu shown")
 
-    def menu_click(self, which, timeout=10, tries=3):
+    def menu_click(self, which, timeout=300):
         """A click on a menu card, answered by "click". A click that lands while the card still
-        moves is lost: after a long silence it is tried again (a late answer would show as a
-        wrong setting in the registry at the end)."""
-        for attempt in range(tries):
-            self.s.click(*self.screen.menu_card_centre(which))
-            if self.hear(["click.wav"], timeout):
+        moves may miss it: once the game has taken the click without a "click", it is given
+        again (so a setting never moves twice)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            got = self.effects(self.s.click, *self.screen.menu_card_centre(which))
+            if self.expect(got, ["click.wav"], "a click on menu card '%s'" % which):
                 return
-            self.say("menu card '%s': no 'click' within %d s, clicking again" % (which, timeout))
-        raise PlayFailure("menu card '%s' clicked %d times: no 'click' heard" % (which, tries))
+            self.say("menu card '%s': the click was taken without a 'click', clicking again" % which)
+            self.wait_still(self.menu_cards_box(), "the menu cards")
+        raise PlayFailure("menu card '%s' clicked for %d s: no 'click' heard" % (which, timeout))
 
     def set_up(self):
         for _ in range(self.players - 1 + 4 * self.player_laps):
@@ -205,8 +214,8 @@ class Player:
     def music_off(self):
         """The music icon switches the music off ("click"); its icon dims."""
         before = self.icon_brightness("music")
-        self.s.click(*self.screen.button_centre("music"))
-        if not self.hear(["click.wav"], 30):
+        if not self.expect(self.effects(self.s.click, *self.screen.button_centre("music")), ["click.wav"],
+                           "a click on the music icon"):
             raise PlayFailure("music icon clicked: no 'click' heard")
         self.s.move(*self.screen.overlay_point(0.0, -0.3))  # off the icon: no hover growth
         after = []
@@ -222,35 +231,39 @@ class Player:
     def toggle_sound_and_settings(self):
         """The sound icon switches the effects off without a sound and on again with "click";
         the settings icon answers "click" and does nothing else."""
-        self.s.click(*self.screen.button_centre("sound"))
-        self.expect_silence(3.0, "the sound icon switching the effects off")
-        self.s.click(*self.screen.button_centre("sound"))
-        if not self.hear(["click.wav"], 30):
+        self.expect_silence(self.s.click, *self.screen.button_centre("sound"),
+                            why="the sound icon switching the effects off")
+        if not self.expect(self.effects(self.s.click, *self.screen.button_centre("sound")), ["click.wav"],
+                           "the sound icon switching the effects on"):
             raise PlayFailure("sound icon clicked to switch the effects on: no 'click'")
-        self.s.click(*self.screen.button_centre("settings"))
-        if not self.hear(["click.wav"], 30):
+        if not self.expect(self.effects(self.s.click, *self.screen.button_centre("settings")), ["click.wav"],
+                           "a click on the settings icon"):
             raise PlayFailure("settings icon clicked: no 'click'")
-        self.expect_silence(1.0, "after the settings icon")
+        self.expect_silence(self.s.next_step, why="after the settings icon")
         self.say("sound off (silent) and on ('click'), settings ('click')")
 
     def start_round_by_key(self):
-        """Enter in the menu starts a round at once (no effect is played)."""
-        self.s.key("Return")
+        """Enter in the menu starts a round at once (no effect is played): by the time the game
+        has taken the key, the round is dealt and shows with the next frame."""
+        self.expect_silence(self.s.key, "Return", why="Enter in the menu")
         self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
         self.say("round of %d cards on the table (started with Enter)" % self.cards)
 
     def start_round(self):
-        # The start card acts only once the menu cards lie still; before that a click gives
-        # only its "click".
-        for attempt in range(20):
-            self.s.click(*self.screen.menu_card_centre("start"))
-            if not self.hear(["click.wav"], 30):
+        # The start card acts only once the menu cards lie still (they turn for 60 steps, which
+        # a busy machine may draw only now and then); before that a click gives only its
+        # "click". Both effects come in the step that reads the click.
+        end = time.monotonic() + 300
+        while True:
+            got = self.effects(self.s.click, *self.screen.menu_card_centre("start"))
+            if not self.expect(got, ["click.wav", "uncover.wav"], "a click on the start card"):
                 raise PlayFailure("start card clicked: no 'click' heard")
-            if self.hear(["uncover.wav"], 3):
+            if got[-1:] == ["uncover.wav"]:
                 break
-            time.sleep(1)
-        else:
-            raise PlayFailure("the start card never started a round")
+            if time.monotonic() >= end:
+                raise PlayFailure("the start card never started a round")
+            self.say("start card: 'click' only (the menu cards still move), clicking again")
+            self.wait_still(self.menu_cards_box(), "the menu cards")
         self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
         self.say("round of %d cards on the table" % self.cards)
 
@@ -261,26 +274,24 @@ class Player:
         x, y = self.screen.card_centre(self.cards, card)
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            self.s.click(x, y)
-            # A refused click is harmless (and so is one on a card already taken): try again
-            # soon, the card that blocks it moves for about a second.
-            got = self.hear(sounds, 0.8)
+            got = self.expect(self.effects(self.s.click, x, y), sounds, "a click on card %d" % card)
             if got:
                 return got
+            # Refused (the game has taken the click in silence): the card that blocks it moves
+            # for about a second.
+            time.sleep(0.3)
         raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
 
-    def expect_silence(self, seconds, why):
-        before = len(self.problems)
-        self.hear([], seconds)
-        if len(self.problems) > before:
-            self.problems.append("expected silence: " + why)
+    def expect_silence(self, action, *args, why):
+        """Gives an input that the game must take without any effect."""
+        got = self.effects(action, *args)
+        if got:
+            self.problems.append("expected silence: %s; heard %s" % (why, " ".join(got)))
 
     def zoom_in(self):
         """The wheel, one notch at a time (the game takes one step per loop iteration, whatever
         the sum): the camera comes 0.2 closer a notch, eased; the geometry follows."""
-        for _ in range(self.zoom_notches):
-            self.s._xdotool("click", 4)
-            time.sleep(0.4)
+        self.s.wheel(self.zoom_notches)
         zoom = min(-0.4, max(-2.0, ROUND_ZOOM + 0.2 * self.zoom_notches))
         self.screen.view = (ROUND_TILT, zoom, ROUND_TURN)
         self.wait_still((0, 0, self.screen.width, self.screen.height), "the zoomed view")
@@ -289,17 +300,13 @@ class Player:
     def drag_view(self):
         """A drag with the right button turns the table by 0.1 degree per pixel across and tilts
         it by 0.1 degree per pixel down (tilt kept within -70..0), eased; the geometry follows."""
-        dx, dy = self.drag
-        x0, y0 = self.screen.overlay_point(0.0, 0.35)
-        self.s.move(x0, y0)
-        time.sleep(0.4)  # the game takes the drag's start from where the pointer rests
-        self.s._xdotool("mousedown", 3)
-        steps = 10
-        for i in range(1, steps + 1):
-            self.s.move(x0 + dx * i / steps, y0 + dy * i / steps)
-            time.sleep(0.05)
-        time.sleep(0.6)
-        self.s._xdotool("mouseup", 3)
+        x0, y0 = (int(round(v)) for v in self.screen.overlay_point(0.0, 0.35))
+        # The pointer stops at the screen's edge: the drag is as long as it can go.
+        x1 = min(self.screen.width - 1, max(0, x0 + self.drag[0]))
+        y1 = min(self.screen.height - 1, max(0, y0 + self.drag[1]))
+        dx, dy = x1 - x0, y1 - y0
+        # The game takes the drag's start from where a step read the pointer before the button.
+        self.s.drag((x0, y0), (x1, y1))
         tilt, zoom, _ = self.screen.view
         tilt = min(0.0, max(-70.0, ROUND_TILT + 0.1 * dy))
         self.screen.view = (tilt, zoom, ROUND_TURN + 0.1 * dx)
@@ -312,11 +319,11 @@ class Player:
         cover_at = self.screen.empty_table_point(self.cards)
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            got = self.hear(["stack.wav"], 0.8)
-            if got:
+            if self.hear(["stack.wav"], 0.8):
                 return True
-            self.s.click(*cover_at)
-            got = self.hear(["stack.wav", "uncover.wav"], 0.8)
+            # A click before the second card has come to rest does nothing.
+            got = self.expect(self.effects(self.s.click, *cover_at), ["stack.wav", "uncover.wav"],
+                              "a click on the table")
             if got:
                 return got == "stack.wav"
         raise PlayFailure("cards %d and %d: neither 'stack' nor a covered mismatch" % (a, b))
@@ -346,8 +353,8 @@ class Player:
                 self.pick(a, ["uncover.wav" if after_mismatch else "cover.wav"])
             opened = None
             if not probed:  # a card already picked refuses a second click, silently
-                self.s.click(*self.screen.card_centre(n, a))
-                self.expect_silence(1.0, "card %d clicked again while picked" % a)
+                self.expect_silence(self.s.click, *self.screen.card_centre(n, a),
+                                    why="card %d clicked again while picked" % a)
                 probed = True
             self.pick(b, ["cover.wav"])
             rest = [c for c in open_cards if c not in (a, b)]
@@ -396,16 +403,16 @@ class Player:
         display go and the cards lie on the table again, and the next pick is taken."""
         x, y = self.screen.button_centre("replay")
         self.screen.view = (ROUND_TILT, ROUND_ZOOM, ROUND_TURN)  # a new deal starts the camera anew
+        cx, cy = self.screen.card_centre(self.cards, 1)
         for attempt in range(30):
-            self.s.click(x, y)
-            time.sleep(1.5)
-            # A fresh deal accepts a card again; a finished round refuses every card.
-            cx, cy = self.screen.card_centre(self.cards, 1)
-            self.s.click(cx, cy)
-            got = self.hear(["cover.wav"], 3)
-            if got:
+            self.expect(self.effects(self.s.click, x, y), [], "a click on the replay button")
+            # A fresh deal accepts a card at once; a finished round refuses every card. (A
+            # replay click that a card of the last pair took, still flying over the button,
+            # dealt nothing.)
+            if self.expect(self.effects(self.s.click, cx, cy), ["cover.wav"], "a click on card 1"):
                 self.say("replay dealt a new round (card 1 taken as its first pick)")
                 return
+            time.sleep(1)
         raise PlayFailure("the replay button dealt no new round")
 
     def back_to_menu(self, button="menu"):
@@ -418,21 +425,24 @@ class Player:
                 self.s.key("Escape")
             else:
                 self.s.click(x, y)
+            # A button acts in the step after the one that read its click (Escape in that one);
+            # the menu's start card turns with "cover" in the step that shows the menu.
+            self.s.next_step()
+            if self.expect(self.drain(), ["cover.wav"], "the %s button" % button):
+                self.wait_still(self.menu_cards_box(), "the menu cards")
+                self.say("back in the menu")
+                return
             # The cards of the last pair lie over the round end's buttons until they have flown
             # to the stack, and take the click. Try again only while the round still shows: the
             # same click in the menu would end the game (corner, Escape).
-            while time.monotonic() < end:
-                if self.hear(["cover.wav"], 3):
-                    self.wait_still(self.menu_cards_box(), "the menu cards")
-                    self.say("back in the menu")
-                    return
-                if self.table_shows(self.s.screenshot()):
-                    break
+            if not self.table_shows(self.s.screenshot()):
+                raise PlayFailure("the %s button: neither the menu's 'cover' nor the round" % button)
+            time.sleep(1)
         raise PlayFailure("the %s button did not lead to the menu" % button)
 
     def close_game(self, timeout=120):
         x, y = self.screen.button_centre("corner")
-        self.s.click(x, y)
+        self.s.click(x, y, last=True)
         code = self.s.wait_exit(timeout)
         if code is None:
             raise PlayFailure("the corner button did not end the game within %d s" % timeout)
