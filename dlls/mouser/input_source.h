@@ -15,9 +15,10 @@ void input_source_detach(bool process_ends);
 // else null (no low memory for the cells).
 key_state* input_started();
 
-// One game step (the game calls GetWheel once per loop iteration while its window is in front,
-// and reads the key array right after): the script runs its next step, or the real input's
-// entries move on by one step (key_state::step). Gives the wheel turned since the last step.
+// One game step (the game calls GetWheel once per loop iteration while its window is in front or
+// minimised with no other window in front, and reads the key array right after): the script runs
+// its next step, or the real input's entries move on by one step (key_state::step). Gives the
+// wheel turned since the last step.
 int input_step();
 
 bool input_is_scripted();

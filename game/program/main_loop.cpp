@@ -104,12 +104,16 @@ void ease(double& value, double target, double factor, int32_t code) {
 double clamp(double value, double low, double high) { return value > high ? high : value < low ? low : value; }
 
 // A minimised window that no other window has replaced in front can still fill the screen:
-// without a window manager, Wine's X driver leaves it there and hands clicks on it to no
-// window. Such a click brings the game back, as a click on its task bar button would. The press
-// must begin while the window is away: the one that minimised it may still be held.
+// without a window manager, Wine's X driver leaves it there and hands clicks on it to no window.
+bool minimisedOnScreen() { return p_window_minimized() == 1 && p_other_window_in_front() == 0; }
+
+// A click on such a window brings the game back, as a click on its task bar button would. The
+// press must begin while the window is away: the one that minimised it may still be held.
+// mouser.dll hands presses over one step at a time, a step being one "getwheel" call: the loop
+// makes one in this state too, or the click would never reach the key array.
 void restoreOnClick() {
   const bool pressed = down(keyLeftButton) && keyPrev->at(keyLeftButton) != 0;
-  if (pressed && p_window_minimized() == 1 && p_other_window_in_front() == 0) {
+  if (pressed && minimisedOnScreen()) {
     p_restore_window();
     refreshWindowActive();
   }
@@ -285,7 +289,11 @@ void refreshWindowActive() { windowActive = windowSource->mainWindowInFront(); }
 void mainLoopIteration() {
   frameStart = static_cast<int32_t>(p_tick_count());
   if (loopCount % 20 == 0) refreshWindowActive();
-  if (windowActive == 1) wheelDelta = callBound("getwheel");
+  if (windowActive == 1) {
+    wheelDelta = callBound("getwheel");
+  } else if (minimisedOnScreen()) {
+    callBound("getwheel");  // a step of mouser.dll's input, for restoreOnClick
+  }
   readKeys();
   bool anyDown = wheelDelta != 0;
   for (int32_t key : inputKeys) anyDown = anyDown || down(key);

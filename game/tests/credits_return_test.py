@@ -146,7 +146,7 @@ def run_case(name, web_programs, source, build, keep, say):
                     raise CaseFailure("the game does not answer clicks on the players card")
                 say("click %d on the players card: no 'click', clicking again" % attempt)
             # ... and Escape ends it, saving the settings.
-            s.key("Escape")
+            s.key("Escape", last=True)
             code = s.wait_exit(120)
             if code is None:
                 raise CaseFailure("the game did not end after Escape")

@@ -260,9 +260,10 @@ class GameSession:
         self.move(x, y)
         return self._press(("mousedown", button), ("mouseup", button), BUTTON_NAMES[button], last)
 
-    def key(self, name):
-        """A key press (xdotool's key name), taken by the game as a click is."""
-        return self._press(("keydown", name), ("keyup", name), KEY_NAMES[name])
+    def key(self, name, last=False):
+        """A key press (xdotool's key name), taken by the game as a click is. `last`: the key
+        that ends the game."""
+        return self._press(("keydown", name), ("keyup", name), KEY_NAMES[name], last)
 
     def wheel(self, notches):
         """Turns the wheel one notch at a time (forward for notches above 0), each read by a
