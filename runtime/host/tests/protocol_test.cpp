@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <dde.h>
 
 #include <string>
 #include <thread>
@@ -698,6 +699,89 @@ TEST(Publishing, ButtonPressInClientCoordinates) {
   PostMessageA(main, WM_RBUTTONUP, 0, MAKELPARAM(33, 44));
   sync_with_gui_thread();
   EXPECT_EQ(p_input_cells.button_state, 0);
+}
+
+// What the main window procedure writes into the cells for each message, outside key mode. Each
+// cell a case names is marked first: a cell the message leaves alone keeps the mark.
+TEST(Publishing, EachMessageWritesItsCells) {
+  HWND main = main_window();
+  constexpr LONG mark = -77;
+  HELPINFO help = {sizeof(HELPINFO), HELPINFO_WINDOW, 0, main, 0, {0, 0}};
+  struct cell_value {
+    volatile LONG* cell;
+    LONG value;
+  };
+  auto& cells = p_input_cells;
+  const struct {
+    const char* what;
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    std::vector<cell_value> after;
+  } cases[] = {
+      {"any message", WM_APP + 5, 9, 10, {{&cells.last_message, WM_APP + 5}, {&cells.last_wparam, 9}, {&cells.last_lparam, 10}}},
+      {"size: restored", WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480), {{&cells.key, 4}}},
+      {"size: minimised", WM_SIZE, SIZE_MINIMIZED, 0, {{&cells.key, 4}}},
+      {"size: another window maximised", WM_SIZE, SIZE_MAXHIDE, 0, {{&cells.key, mark}}},
+      {"focus", WM_SETFOCUS, 0, 0, {{&cells.focus, p_handle_cell(main)}}},
+      {"help", WM_HELP, 0, reinterpret_cast<LPARAM>(&help), {{&cells.key, 5}, {&cells.focus, -p_handle_cell(main)}}},
+      {"timer 1", WM_TIMER, 1, 0, {{&cells.timer, 1}}},
+      {"another timer", WM_TIMER, 2, 0, {{&cells.timer, mark}}},
+      {"left button down", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(12, 34),
+       {{&cells.last_button, 1}, {&cells.button_state, 1}, {&cells.mouse_x, 12}, {&cells.mouse_y, 34}}},
+      {"left button up", WM_LBUTTONUP, 0, MAKELPARAM(12, 34), {{&cells.button_state, 0}}},
+      {"right button down left of and above the window", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(-3, -4),
+       {{&cells.last_button, 2}, {&cells.button_state, 2}, {&cells.mouse_x, -3}, {&cells.mouse_y, -4}}},
+      {"right button up", WM_RBUTTONUP, 0, 0, {{&cells.button_state, 0}}},
+      {"middle button down", WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 2),
+       {{&cells.last_button, mark}, {&cells.button_state, mark}, {&cells.mouse_x, mark}}},
+      {"menu command", WM_COMMAND, MAKEWPARAM(0x123, 0), 0, {{&cells.menu_item, 0x123}, {&cells.control_id, 0x123}}},
+      {"menu command of a high id", WM_COMMAND, MAKEWPARAM(0xFFF0, 0), 0,
+       {{&cells.menu_item, -16}, {&cells.control_id, 0xFFF0}}},
+      {"child pressed with the right button", WM_PARENTNOTIFY, WM_RBUTTONDOWN, MAKELPARAM(5, 5),
+       {{&cells.parent_event, WM_RBUTTONDOWN}, {&cells.last_button, 2}}},
+      {"child created", WM_PARENTNOTIFY, WM_CREATE, 0, {{&cells.parent_event, mark}}},
+      {"DDE acknowledgement", WM_DDE_ACK, 0x1234, 0, {{&cells.message_996, 0x1234}}},
+      {"user event", 0xFFFF, 7, 8, {{&cells.user_event, 1}, {&cells.user_wparam, 7}, {&cells.user_lparam, 8}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const cell_value& v : c.after) p_cell_set(*v.cell, mark);
+    SendMessageA(main, c.message, c.wparam, c.lparam);
+    for (const cell_value& v : c.after) EXPECT_EQ(*v.cell, v.value);
+  }
+}
+
+// A key as the message loop delivers it: the character that the loop's translation posts comes
+// before the marker that the key's handler posts behind it. Runs on the GUI thread.
+HWND g_key_window = nullptr;
+WPARAM g_key = 0, g_character = 0;
+int32_t CALLEE_CLEANS press_key() {
+  SendMessageA(g_key_window, WM_KEYDOWN, g_key, 1);
+  if (g_character) SendMessageA(g_key_window, WM_CHAR, g_character, 1);
+  return 0;
+}
+
+// Outside key mode a key that went down is reported behind its character, which the key cell
+// then holds, or without one with key 0; F1 leaves the key cell alone.
+TEST(Publishing, KeysWithAndWithoutACharacter) {
+  g_key_window = main_window();
+  constexpr LONG mark = -77;
+  const struct {
+    const char* what;
+    WPARAM key, character;
+    LONG expected;
+  } cases[] = {{"a letter", 'A', 'a', 'a'}, {"no character", VK_F2, 0, 0}, {"F1", VK_F1, 0, mark}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p_cell_set(p_input_cells.key, mark);
+    g_key = c.key;
+    g_character = c.character;
+    p_call_proc(addr(press_key), 0, nullptr);
+    sync_with_gui_thread();  // the marker
+    EXPECT_EQ(p_input_cells.virtual_key, static_cast<LONG>(c.key));
+    EXPECT_EQ(p_input_cells.key, c.expected);
+  }
 }
 
 // Key mode can only be switched on: it comes last but one.
