@@ -741,7 +741,7 @@ TEST(Publishing, EachMessageWritesItsCells) {
       {"child pressed with the right button", WM_PARENTNOTIFY, WM_RBUTTONDOWN, MAKELPARAM(5, 5),
        {{&cells.parent_event, WM_RBUTTONDOWN}, {&cells.last_button, 2}}},
       {"child created", WM_PARENTNOTIFY, WM_CREATE, 0, {{&cells.parent_event, mark}}},
-      {"DDE acknowledgement", WM_DDE_ACK, 0x1234, 0, {{&cells.message_996, 0x1234}}},
+      {"DDE acknowledgement", WM_DDE_ACK, 0x1234, 0, {{&cells.dde_ack_sender, 0x1234}}},
       {"user event", 0xFFFF, 7, 8, {{&cells.user_event, 1}, {&cells.user_wparam, 7}, {&cells.user_lparam, 8}}},
   };
   for (const auto& c : cases) {
