@@ -170,11 +170,6 @@ static_assert(!find_row(P_REQ_FAST_ENTER)->sets_done && !find_row(P_REQ_FAST_LEA
 
 const p_request_row* p_request_row_of(UINT code) { return find_row(code); }
 
-const p_request_row* p_request_table(int* count) {
-  if (count) *count = kRowCount;
-  return kRows;
-}
-
 bool p_request_sets_done_event(UINT code) {
   const p_request_row* row = find_row(code);
   return row && row->sets_done;

@@ -24,7 +24,7 @@ bool dialog_command(HWND, WPARAM wparam, LPARAM lparam) {
       p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int32_t>(wparam));
-      p_pulse(g_events.any);
+      p_pulse_input(p_input::any);
     }
     return false;
   }
@@ -57,7 +57,7 @@ INT_PTR CALLBACK p_dialog_wndproc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_PAINT:
       if (p_get_autopaint() == 0 || p_get_autopaint() == 1) {
         p_cell_set(p_input_cells.painted, 1);
-        p_set(g_events.any);
+        p_signal_event(g_events.any);
       }
       return FALSE;
     case WM_SYSCOMMAND:
@@ -102,7 +102,7 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       EndPaint(window, &ps);
       if (p_get_autopaint() == 0 || p_get_autopaint() == 1) {
         p_cell_set(p_input_cells.painted, 1);
-        p_set(g_events.any);
+        p_signal_event(g_events.any);
       }
       return 0;
     }
@@ -126,8 +126,8 @@ LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam
       if (p_window_size_changed(window, g_window.saved_dialog_rect)) {
         p_cell_set(p_input_cells.key, p_key_size);
         p_cell_set(p_input_cells.last_message, p_last_message_sized);
-        p_set(g_events.any);
-        p_set(g_events.keyboard);
+        p_signal_event(g_events.any);
+        p_signal_event(g_events.keyboard);
         Sleep(0);
       } else {
         p_window_clear_after_move();

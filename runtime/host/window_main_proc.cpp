@@ -1,6 +1,7 @@
 // window_main_proc: the procedure of the main window ("FENSTER"): its screen-sized back buffer
 // and painting, input published into the shared cells, commands, and its end.
 #include <windows.h>
+#include <dde.h>
 
 #include <initializer_list>
 
@@ -60,7 +61,7 @@ void on_destroy() {
   p_main_window_destroyed();
 }
 
-LRESULT on_paint(HWND window) {
+void on_paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   if (p_get_autopaint() != 0) {
@@ -70,9 +71,80 @@ LRESULT on_paint(HWND window) {
   } else {
     EndPaint(window, &ps);
     p_cell_set(p_input_cells.painted, 1);
-    p_set(g_events.any);
+    p_signal_event(g_events.any);
   }
+}
+
+LRESULT on_erase_background(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (p_get_autopaint() != 0) return 0;  // the paint copies the back buffer over all of it
+  if (GetClassLongPtrA(window, GCLP_HBRBACKGROUND) != reinterpret_cast<ULONG_PTR>(GetStockObject(NULL_BRUSH)))
+    return default_proc(window, message, wparam, lparam);
+  HDC dc = reinterpret_cast<HDC>(wparam);
+  RECT r;
+  GetClipBox(dc, &r);
+  FillRect(dc, &r, g_window.current_brush);
   return 0;
+}
+
+LRESULT on_activate(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // Switched to while minimised: come back. A task bar restores the window itself, but an
+  // activation without one (another program's SetForegroundWindow, some X window managers)
+  // would leave it minimised and in front.
+  if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) != 0) ShowWindow(window, SW_RESTORE);
+  if (!g_window.key_mode_copy) return default_proc(window, message, wparam, lparam);
+  p_cell_set(p_input_cells.active_dialog, wparam ? p_handle_cell(window) : 0);
+  return 0;
+}
+
+void on_set_focus(HWND window) {
+  p_cell_set(p_input_cells.focus, p_handle_cell(window));
+  if (GetForegroundWindow() != window) SetForegroundWindow(window);
+}
+
+void on_kill_focus(HWND window) {
+  if (p_cell_window(p_input_cells.focus) == window) p_cell_set(p_input_cells.focus, p_handle_cell(GetFocus()));
+}
+
+// Without key mode the default procedure destroys the window (and so ends the program); with it
+// the close is reported and the window stays.
+LRESULT on_close(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!p_window_close_question(window)) return 0;
+  if (!g_window.key_mode) return default_proc(window, message, wparam, lparam);
+  p_window_report_close(window);
+  return 0;
+}
+
+void on_help(const HELPINFO* info) {
+  p_cell_set(p_input_cells.focus, -p_handle_cell(info ? info->hItemHandle : nullptr));
+  p_cell_set(p_input_cells.key, p_key_help);
+  p_pulse_input(p_input::keyboard);
+}
+
+// Outside key mode a key that went down posts a character message with lParam 0 behind it (the
+// marker, after the character the system posts for it, if any): see on_char.
+void on_key_down(HWND window, WPARAM wparam) {
+  g_window.key_down = true;
+  p_cell_set(p_input_cells.virtual_key, LOWORD(wparam));
+  if (g_window.key_mode)
+    p_pulse_input(p_input::key);
+  else
+    PostMessageA(window, WM_CHAR, wparam, 0);
+}
+
+// The character of a key that went down goes into the key cell; the marker behind it reports the
+// key. A marker that finds no character before it reports key 0 (F1 leaves the cell alone).
+void on_char(HWND window, WPARAM wparam, LPARAM lparam) {
+  if (g_window.line_input && lparam != 0) {
+    p_line_input_char(window, wparam);  // typed line input echoes in the window
+    return;
+  }
+  if (g_window.key_down && lparam != 0) {
+    p_cell_set(p_input_cells.key, LOWORD(wparam));
+  } else {
+    if (g_window.key_down && wparam != p_char_marker_f1) p_cell_set(p_input_cells.key, p_key_no_character);
+    p_pulse_input(p_input::key);
+  }
+  g_window.key_down = false;
 }
 
 LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -84,13 +156,12 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(-id));
     p_cell_set(p_input_cells.control_id, id);
   }
-  if (lparam == 0) {
+  if (lparam == 0) {  // a menu item or an accelerator
     if (key_mode && (wparam & 0xFF) == IDCANCEL && notification == 0) {
       p_window_command_escape();
     } else {
       p_cell_set(p_input_cells.menu_item, static_cast<int16_t>(id));
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
+      p_pulse_input(p_input::command);
     }
     return 0;
   }
@@ -98,140 +169,81 @@ LRESULT on_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
+void on_timer(WPARAM id) {
+  if (id != p_timer_id) return;
+  p_cell_set(p_input_cells.timer, 1);
+  p_pulse_input(p_input::any);
+}
+
+void on_button_down(HWND window, p_mouse_button button, LPARAM lparam) {
+  SetFocus(window);
+  p_cell_set(p_input_cells.last_button, button);
+  p_cell_set(p_input_cells.button_state, button);
+  p_cell_set(p_input_cells.mouse_x, static_cast<int16_t>(LOWORD(lparam)));
+  p_cell_set(p_input_cells.mouse_y, static_cast<int16_t>(HIWORD(lparam)));
+  p_pulse_input(p_input::mouse_button);
+}
+
+void on_middle_button_down(HWND window) {
+  SetFocus(window);
+  p_pulse_input(p_input::mouse_button);
+}
+
+// The program thread stays suspended while the window is moved or sized.
+void on_enter_size_move(HWND window) {
+  GetWindowRect(window, &g_window.saved_main_rect);
+  p_suspend_program_thread();
+}
+
+void on_exit_size_move(HWND window) {
+  p_resume_program_thread();
+  if (!p_window_size_changed(window, g_window.saved_main_rect)) {
+    p_window_clear_after_move();
+    return;
+  }
+  p_cell_set(p_input_cells.key, p_key_size);
+  p_signal_event(g_events.keyboard);
+  p_signal_event(g_events.any);
+  Sleep(0);
+}
+
 }  // namespace
 
+// One handler per message; a case that breaks goes on to the default procedure.
 LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT queued;
   if (p_window_first_step(window, message, wparam, lparam, &queued)) return queued;
   switch (message) {
     case WM_CREATE: on_create(window); return 0;
     case WM_DESTROY: on_destroy(); return 0;
-    case WM_SIZE:
-      p_window_report_size(wparam);
-      return default_proc(window, message, wparam, lparam);
-    case WM_ACTIVATE:
-      // Switched to while minimised: come back. A task bar restores the window itself, but an
-      // activation without one (another program's SetForegroundWindow, some X window
-      // managers) would leave it minimised and in front.
-      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) != 0) ShowWindow(window, SW_RESTORE);
-      if (g_window.key_mode_copy) {
-        p_cell_set(p_input_cells.active_dialog, wparam ? p_handle_cell(window) : 0);
-        return 0;
-      }
-      return default_proc(window, message, wparam, lparam);
-    case WM_SETFOCUS:
-      p_cell_set(p_input_cells.focus, p_handle_cell(window));
-      if (GetForegroundWindow() != window) SetForegroundWindow(window);
-      return 0;
-    case WM_KILLFOCUS:
-      if (p_cell_window(p_input_cells.focus) == window) p_cell_set(p_input_cells.focus, p_handle_cell(GetFocus()));
-      return 0;
-    case WM_PAINT: return on_paint(window);
-    case WM_ERASEBKGND: {
-      if (p_get_autopaint() != 0) return 0;
-      if (GetClassLongPtrA(window, GCLP_HBRBACKGROUND) != reinterpret_cast<ULONG_PTR>(GetStockObject(NULL_BRUSH)))
-        return default_proc(window, message, wparam, lparam);
-      RECT r;
-      GetClipBox(reinterpret_cast<HDC>(wparam), &r);
-      FillRect(reinterpret_cast<HDC>(wparam), &r, g_window.current_brush);
-      return 0;
-    }
-    case WM_CLOSE:
-      if (!p_window_close_question(window)) return 0;
-      if (g_window.key_mode) {
-        p_window_report_close(window);
-        return 0;
-      }
-      return default_proc(window, message, wparam, lparam);
+    case WM_SIZE: p_window_report_size(wparam); break;
+    case WM_ACTIVATE: return on_activate(window, message, wparam, lparam);
+    case WM_SETFOCUS: on_set_focus(window); return 0;
+    case WM_KILLFOCUS: on_kill_focus(window); return 0;
+    case WM_PAINT: on_paint(window); return 0;
+    case WM_ERASEBKGND: return on_erase_background(window, message, wparam, lparam);
+    case WM_CLOSE: return on_close(window, message, wparam, lparam);
     case WM_NOTIFY: return p_window_notify(window, message, wparam, lparam, false);
-    case WM_HELP: {
-      const HELPINFO* info = reinterpret_cast<const HELPINFO*>(lparam);
-      p_cell_set(p_input_cells.focus, -p_handle_cell(info ? info->hItemHandle : nullptr));
-      p_cell_set(p_input_cells.key, p_key_help);
-      p_pulse(g_events.keyboard);
-      p_pulse(g_events.any);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      g_window.key_down = true;
-      p_cell_set(p_input_cells.virtual_key, LOWORD(wparam));
-      if (g_window.key_mode) {
-        p_pulse(g_events.keyboard);
-        p_pulse(g_events.key);
-        p_pulse(g_events.any);
-      } else {
-        PostMessageA(window, WM_CHAR, wparam, 0);
-      }
-      return 0;
-    case WM_CHAR:
-      if (g_window.line_input && lparam != 0) {
-        p_line_input_char(window, wparam);  // typed line input echoes in the window
-        return 0;
-      }
-      if (g_window.key_down) {
-        if (lparam == 0) {
-          if (wparam != p_char_marker_f1) p_cell_set(p_input_cells.key, p_key_no_character);
-          p_pulse(g_events.keyboard);
-          p_pulse(g_events.key);
-          p_pulse(g_events.any);
-        } else {
-          p_cell_set(p_input_cells.key, LOWORD(wparam));
-        }
-      } else {
-        p_pulse(g_events.keyboard);
-        p_pulse(g_events.key);
-        p_pulse(g_events.any);
-      }
-      g_window.key_down = false;
-      return 0;
+    case WM_HELP: on_help(reinterpret_cast<const HELPINFO*>(lparam)); return 0;
+    case WM_KEYDOWN: on_key_down(window, wparam); return 0;
+    case WM_CHAR: on_char(window, wparam, lparam); return 0;
     case WM_COMMAND: return on_command(window, message, wparam, lparam);
-    case WM_TIMER:
-      if (wparam == p_timer_id) {
-        p_cell_set(p_input_cells.timer, 1);
-        p_pulse(g_events.any);
-      }
-      return 0;
+    case WM_TIMER: on_timer(wparam); return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: return p_window_scroll(window, message, wparam, lparam);
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-      SetFocus(window);
-      const int32_t button = message == WM_LBUTTONDOWN ? p_button_left : p_button_right;
-      p_cell_set(p_input_cells.last_button, button);
-      p_cell_set(p_input_cells.button_state, button);
-      p_cell_set(p_input_cells.mouse_x, static_cast<int16_t>(LOWORD(lparam)));
-      p_cell_set(p_input_cells.mouse_y, static_cast<int16_t>(HIWORD(lparam)));
-      p_pulse(g_events.command);
-      p_pulse(g_events.any);
-      return 0;
-    }
-    case WM_MBUTTONDOWN:
-      SetFocus(window);
-      p_pulse(g_events.command);
-      p_pulse(g_events.any);
-      return 0;
+    case WM_LBUTTONDOWN: on_button_down(window, p_button_left, lparam); return 0;
+    case WM_RBUTTONDOWN: on_button_down(window, p_button_right, lparam); return 0;
+    case WM_MBUTTONDOWN: on_middle_button_down(window); return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: p_cell_set(p_input_cells.button_state, 0); return 0;
     case WM_PARENTNOTIFY: p_window_parent_notify(wparam, true); return 0;
-    case WM_ENTERSIZEMOVE:
-      GetWindowRect(window, &g_window.saved_main_rect);
-      p_suspend_program_thread();
-      return default_proc(window, message, wparam, lparam);
-    case WM_EXITSIZEMOVE: {
-      p_resume_program_thread();
-      if (p_window_size_changed(window, g_window.saved_main_rect)) {
-        p_cell_set(p_input_cells.key, p_key_size);
-        p_set(g_events.keyboard);
-        p_set(g_events.any);
-        Sleep(0);
-      } else {
-        p_window_clear_after_move();
-      }
-      return default_proc(window, message, wparam, lparam);
-    }
-    case p_message_996: p_cell_set(p_input_cells.message_996, static_cast<intptr_t>(wparam)); return 0;
+    case WM_ENTERSIZEMOVE: on_enter_size_move(window); break;
+    case WM_EXITSIZEMOVE: on_exit_size_move(window); break;
+    // A DDE acknowledgement's wParam: the window that sent it.
+    case WM_DDE_ACK: p_cell_set(p_input_cells.dde_ack_sender, static_cast<intptr_t>(wparam)); return 0;
     case WM_USER: p_window_return_key(window, false); return 0;
     case p_message_user_event: p_window_user_event(wparam, lparam); return 0;
-    default: return default_proc(window, message, wparam, lparam);
+    default: break;
   }
+  return default_proc(window, message, wparam, lparam);
 }

@@ -25,12 +25,39 @@ static_assert(kButtonHotItem == -1249 && kTabSelChanging == -552 && kTabKeyDown 
               "the notification codes the procedures compare");
 static_assert(LBN_SELCHANGE == CBN_SELCHANGE && LBN_DBLCLK == CBN_DBLCLK, "shared command notifications");
 
+// The events each kind of input pulses, in order (E0 any, E1 keyboard, E2 key, E3 command).
+struct input_pulses {
+  p_input kind;
+  int count;
+  HANDLE p_host_events::*events[3];
+};
+constexpr input_pulses kPulses[] = {
+    {p_input::any, 1, {&p_host_events::any}},
+    {p_input::key, 3, {&p_host_events::keyboard, &p_host_events::key, &p_host_events::any}},
+    {p_input::keyboard, 2, {&p_host_events::keyboard, &p_host_events::any}},
+    {p_input::mouse_button, 2, {&p_host_events::command, &p_host_events::any}},
+    {p_input::command, 2, {&p_host_events::any, &p_host_events::command}},
+    {p_input::command_and_keyboard, 3, {&p_host_events::any, &p_host_events::command, &p_host_events::keyboard}},
+    {p_input::keyboard_command, 2, {&p_host_events::any, &p_host_events::keyboard}},
+};
+constexpr bool pulses_in_kind_order() {
+  for (size_t i = 0; i < sizeof kPulses / sizeof kPulses[0]; ++i)
+    if (static_cast<size_t>(kPulses[i].kind) != i) return false;
+  return sizeof kPulses / sizeof kPulses[0] == static_cast<size_t>(p_input::keyboard_command) + 1;
+}
+static_assert(pulses_in_kind_order(), "one row per kind of input, in the order of p_input");
+
 }  // namespace
+
+void p_pulse_input(p_input kind) {
+  const input_pulses& row = kPulses[static_cast<size_t>(kind)];
+  for (int i = 0; i < row.count; ++i) PulseEvent(g_events.*row.events[i]);
+}
 
 bool p_window_first_step(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   if (g_window.user_message_mode && p_user_message_registered(message)) {
     p_queue_user_message(window, message, wparam, lparam);
-    p_pulse(g_events.any);
+    p_pulse_input(p_input::any);
     *result = p_user_message_result(message);
     return true;
   }
@@ -63,7 +90,7 @@ LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
     p_cell_set(p_input_cells.notify_code, code);
     p_cell_set(p_input_cells.notified, 1);
     if (WaitForSingleObject(g_events.notify_gate, 0) == WAIT_OBJECT_0)
-      p_set(g_events.any);
+      p_signal_event(g_events.any);
     else
       p_queue_notify(window, header);
     return 0;
@@ -72,7 +99,7 @@ LRESULT p_window_notify(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
   p_cell_set(p_input_cells.notify_source, p_handle_cell(header->hwndFrom));
   if (p_get_messagemode() == 2 || g_host.no_manifest) {
     p_cell_set(p_input_cells.notified, 1);
-    p_pulse(g_events.any);
+    p_pulse_input(p_input::any);
   }
   return 0;
 }
@@ -105,7 +132,7 @@ LRESULT p_window_scroll(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     DefWindowProcA(window, message, wparam, lparam);
     p_cell_set(p_input_cells.key, p_key_control);
     SetFocus(control);
-    p_pulse(g_events.any);
+    p_pulse_input(p_input::any);
   }
   return 0;
 }
@@ -115,15 +142,14 @@ void p_window_return_key(HWND window, bool always_next) {
   HWND focus = GetFocus();
   if (always_next || focus != window) SetFocus(GetWindow(focus, GW_HWNDNEXT));
   p_cell_set(p_input_cells.key, p_key_return);
-  p_pulse(g_events.keyboard);
-  p_pulse(g_events.any);
+  p_pulse_input(p_input::keyboard);
 }
 
 void p_window_user_event(WPARAM wparam, LPARAM lparam) {
   p_cell_set(p_input_cells.user_event, 1);
   p_cell_set(p_input_cells.user_wparam, static_cast<intptr_t>(wparam));
   p_cell_set(p_input_cells.user_lparam, lparam);
-  p_pulse(g_events.any);
+  p_pulse_input(p_input::any);
 }
 
 void p_window_parent_notify(WPARAM wparam, bool main) {
@@ -139,8 +165,7 @@ void p_window_parent_notify(WPARAM wparam, bool main) {
     GetClassNameA(WindowFromPoint(p), name, 60);
     if (lstrcmpiA(name, "EDIT") == 0 || lstrcmpiA(name, "SCROLLBAR") == 0) return;
   }
-  p_pulse(g_events.any);
-  p_pulse(g_events.command);
+  p_pulse_input(p_input::command);
 }
 
 bool p_window_close_question(HWND window) {
@@ -153,15 +178,13 @@ void p_window_report_close(HWND window) {
   SetFocus(window);
   p_cell_set(p_input_cells.key, p_key_close);
   p_cell_set(p_input_cells.menu_item, p_menu_item_close);
-  p_pulse(g_events.keyboard);
-  p_pulse(g_events.any);
+  p_pulse_input(p_input::keyboard);
 }
 
 void p_window_report_size(WPARAM wparam) {
   if (wparam == SIZE_RESTORED || wparam == SIZE_MINIMIZED || wparam == SIZE_MAXIMIZED) {
     p_cell_set(p_input_cells.key, p_key_size);
-    p_pulse(g_events.keyboard);
-    p_pulse(g_events.any);
+    p_pulse_input(p_input::keyboard);
   }
 }
 
@@ -178,15 +201,14 @@ void p_window_clear_after_move() {
   p_cell_set(p_input_cells.virtual_key, 0);
   p_cell_set(p_input_cells.mouse_x, 0);
   p_cell_set(p_input_cells.mouse_y, 0);
-  p_set(g_events.any);
+  p_signal_event(g_events.any);
 }
 
 void p_window_command_escape() {
   SetFocus(nullptr);
   p_cell_set(p_input_cells.key, p_key_close);
   p_cell_set(p_input_cells.menu_item, p_menu_item_close);
-  p_pulse(g_events.any);
-  p_pulse(g_events.keyboard);
+  p_pulse_input(p_input::keyboard_command);
 }
 
 // The notification codes of WM_COMMAND are shared by the control kinds: 1 is LBN_SELCHANGE and
@@ -198,29 +220,21 @@ bool p_window_control_command(HWND control, int notification, bool key_mode) {
       p_cell_set(p_input_cells.clicked_control, p_handle_cell(control));
       p_cell_set(p_input_cells.key, p_key_control);
       SetFocus(control);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      if (key_mode) p_pulse(g_events.keyboard);
+      p_pulse_input(key_mode ? p_input::command_and_keyboard : p_input::command);
       Sleep(0);
       return true;
     case LBN_SELCHANGE: case CBN_SELENDOK: case CBN_SELENDCANCEL:
       p_cell_set(p_input_cells.focus, p_handle_cell(control));
       if (key_mode) p_cell_set(p_input_cells.key, p_key_selection);
-      p_pulse(g_events.any);
-      p_pulse(g_events.command);
-      if (key_mode) p_pulse(g_events.keyboard);
+      p_pulse_input(key_mode ? p_input::command_and_keyboard : p_input::command);
       return true;
     case LBN_DBLCLK:
       p_cell_set(p_input_cells.key, p_key_double_click);
-      p_pulse(g_events.any);
-      p_pulse(g_events.keyboard);
+      p_pulse_input(p_input::keyboard_command);
       return true;
     default:
       if (notification == EN_SETFOCUS || notification == EN_CHANGE) p_cell_set(p_input_cells.focus, p_handle_cell(control));
-      if (p_get_messagemode() != 0 || !key_mode) {
-        p_pulse(g_events.any);
-        p_pulse(g_events.command);
-      }
+      if (p_get_messagemode() != 0 || !key_mode) p_pulse_input(p_input::command);
       return false;
   }
 }

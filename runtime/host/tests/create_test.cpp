@@ -170,7 +170,6 @@ TEST(Fonts, TheGamesOutlineFont) {
 
 // ---- Controls, made by the GUI thread and queried through Win32.
 
-HWND main_window() { return p_main_window_handle(); }
 HWND as_window(int32_t cell) { return handle_from<HWND>(cell); }
 
 struct control_case {

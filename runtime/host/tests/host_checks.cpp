@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "host/error_link.h"
 #include "host/host.h"
+#include "host/requests.h"
 
 namespace {
 
@@ -107,6 +108,20 @@ std::string source_path(const std::string& relative) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
+}
+
+HWND main_window() {
+  if (!p_main_window_handle()) {
+    p_window_title(p_string("Zelmora-Protokoll"));
+    p_window_style(0x50);
+    p_window_place(0, 0, 640, 480);
+  }
+  return p_main_window_handle();
+}
+
+void sync_with_gui_thread() {
+  p_result_request q = {};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));
 }
 
 int run_checks_on_host(int argc, char** argv, int width, int height) {

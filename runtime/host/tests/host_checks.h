@@ -1,5 +1,6 @@
 // host_checks: what the host's test programs share: values for Create, a recorder of the
-// run-time errors and warnings a check raises, reading a bitmap's pixels, and a scratch folder.
+// run-time errors and warnings a check raises, reading a bitmap's pixels, a scratch folder, the
+// main window and a wait for the GUI thread.
 #pragma once
 #include <windows.h>
 
@@ -46,6 +47,18 @@ std::string read_file(const std::string& path);
 
 // The source tree (for the game's data folder), from the build.
 std::string source_path(const std::string& relative);
+
+// A function's address as the DLL-call layer takes it.
+template <typename F>
+uintptr_t addr(F* f) { return reinterpret_cast<uintptr_t>(f); }
+
+// The main window; in a program that starts without one, made on first use through the protocol:
+// a 640 x 480 popup without a menu at the top left, titled "Zelmora-Protokoll".
+HWND main_window();
+
+// Returns once the GUI thread has handled everything posted to it before (a request posted and
+// waited for).
+void sync_with_gui_thread();
 
 // The main() of a test program on the host: its checks run as the program (after the start
 // handshake, in a popup main window of width x height at the top left of the screen; a width of

@@ -52,7 +52,7 @@ struct p_input_cells_t {
   volatile LONG mouse_x, mouse_y, timer, notified, painted, notify_source, notify_code;
   volatile LONG focus, control_id, clicked_control, tab_source, tab_changing;
   volatile LONG active_dialog, client_width, client_height, dialog_result, menu_item;
-  volatile LONG user_event, user_wparam, user_lparam, message_996;
+  volatile LONG user_event, user_wparam, user_lparam, dde_ack_sender;
   volatile LONG subclass_message, subclass_window, subclass_wparam, subclass_lparam;
 };
 extern p_input_cells_t p_input_cells;

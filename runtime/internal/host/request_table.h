@@ -27,5 +27,3 @@ struct p_request_row {
 
 // The row of a code; null for a code outside the table.
 const p_request_row* p_request_row_of(UINT code);
-// The whole table in code order (for tests).
-const p_request_row* p_request_table(int* count);

@@ -23,7 +23,6 @@ constexpr int32_t p_menu_item_close = -2;
 enum p_mouse_button : int32_t { p_button_left = 1, p_button_right = 2 };
 
 // Messages and ids of the runtime's own.
-constexpr UINT p_message_996 = 996;         // its wParam goes into the message-996 cell
 constexpr UINT p_message_user_event = 0xFFFF;  // a user event: flag, wParam and lParam
 constexpr UINT_PTR p_timer_id = 1;          // the one timer whose ticks are published
 // The posted WM_CHAR marker of a key without character leaves the key cell alone for F1.
@@ -31,8 +30,23 @@ constexpr WPARAM p_char_marker_f1 = VK_F1;
 // The last-message cell after a DIALOG-class window was sized (the number of WM_NCMOUSEMOVE).
 constexpr int32_t p_last_message_sized = 160;
 
-inline void p_pulse(HANDLE e) { PulseEvent(e); }
-inline void p_set(HANDLE e) { SetEvent(e); }
+// The kinds of input the procedures report to the program. Each wakes the threads waiting on its
+// events by pulsing them in a fixed order, E0 always among them; a thread waiting on several
+// events is woken by the first one pulsed, so the order is kept as it is.
+enum class p_input : uint8_t {
+  any,                   // E0: something happened (timer, scrolling ended, a user event ...)
+  key,                   // E1 E2 E0: a key went down or a character came
+  keyboard,              // E1 E0: close, size, help or Return reported through the key cell
+  mouse_button,          // E3 E0: a mouse button went down in the main window
+  command,               // E0 E3: a menu command, a control's notification, a click on a child
+  command_and_keyboard,  // E0 E3 E1: a control clicked or selected with the keyboard taking part
+  keyboard_command,      // E0 E1: a command reported through the key cell: cancel, a double click
+};
+// Pulses the events of that kind of input (PulseEvent: only threads already waiting wake).
+void p_pulse_input(p_input kind);
+// Sets an event (SetEvent: it stays signalled until one waiter takes it): the reports that set
+// rather than pulse (a paint left to the program, a published notification, the end of a move).
+inline void p_signal_event(HANDLE event) { SetEvent(event); }
 
 // First step of every procedure: true when the message was queued as a user message (result
 // in *result); otherwise the message is published and false returned.

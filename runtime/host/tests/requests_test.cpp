@@ -1,7 +1,8 @@
-// What the operation codes of message 0x8001 do when the program thread posts or sends them
-// through the real protocol: a posted request that the GUI thread answers returns to its poster
-// only after it was served; a code outside the table, or a call code posted instead of sent, is
-// answered with nothing, calls nothing and keeps nobody waiting. No window is shown.
+// Requests (message 0x8001) issued by the program thread through the real protocol, and what
+// the servers refuse: forged records and posts, codes outside the table, a DLL call posted
+// instead of sent. A posted request that the GUI thread answers returns to its poster only after
+// it was served, whatever signal was left before; the custom dialog is not waited for. User
+// messages registered, queried and fetched. No window is shown.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -13,17 +14,15 @@
 #include "core/dll_call.h"
 #include "host/host.h"
 #include "host/host_state.h"
+#include "host/strlist.h"
 #include "support/calling_conventions.h"
 
 namespace {
 
-template <typename F>
-uintptr_t addr(F* f) { return reinterpret_cast<uintptr_t>(f); }
-
-// After everything posted to the GUI thread before it has been handled.
-void sync_with_gui_thread() {
-  p_result_request q = {};
-  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));
+int g_calls = 0;
+int32_t CALLEE_CLEANS counted() {
+  ++g_calls;
+  return 42;
 }
 
 // ---- Holding the GUI thread (in a marshalled call from another thread) while the program
@@ -68,6 +67,100 @@ HWND hidden_window(HWND parent) {
   p_request_send(req_create_control, reinterpret_cast<LPARAM>(&r));
   return r.result;
 }
+
+// The parent of the controls the checks below make.
+HWND parent_window() {
+  static HWND parent = hidden_window(nullptr);
+  return parent;
+}
+
+// ---- Requests from outside, stale records, unknown codes.
+
+TEST(Requests, ForgedCallRecordIsNeverCalled) {
+  g_calls = 0;
+  p_call_request forged = {addr(counted), 0, nullptr, 77};
+  EXPECT_EQ(SendMessageA(p_command_window(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged)), 0);
+  EXPECT_EQ(SendMessageA(p_command_window(), p_request_message, req_call_cdecl, reinterpret_cast<LPARAM>(&forged)), 0);
+  PostMessageA(p_command_window(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged));
+  PostThreadMessageA(p_gui_thread_id(), p_request_message, req_call_stdcall, reinterpret_cast<LPARAM>(&forged));
+  sync_with_gui_thread();
+  EXPECT_EQ(g_calls, 0);
+  EXPECT_EQ(forged.result, 77);
+}
+
+// While the GUI thread serves a sent call, a posted 0x8001 naming the same record arrives (as
+// another process could post it): it is ignored, and the sent request stays outstanding.
+LPARAM g_in_flight = 0;
+bool g_still_outstanding = false;
+int32_t CALLEE_CLEANS forge_a_post_of_the_running_record() {
+  MSG m = {};
+  m.message = p_request_message;
+  m.wParam = req_call_stdcall;
+  m.lParam = g_in_flight;
+  p_gui_thread_request(m);
+  g_still_outstanding = p_request_claim(req_call_stdcall, g_in_flight, false);
+  return 3;
+}
+
+TEST(Requests, AForgedPostCannotTakeASentRequestAway) {
+  p_call_request r = {addr(forge_a_post_of_the_running_record), 0, nullptr, 0};
+  g_in_flight = reinterpret_cast<LPARAM>(&r);
+  g_still_outstanding = false;
+  p_request_send(req_call_stdcall, g_in_flight);
+  EXPECT_EQ(r.result, 3);
+  EXPECT_TRUE(g_still_outstanding);
+  EXPECT_FALSE(p_request_claim(req_call_stdcall, g_in_flight, false));  // served: no longer in flight
+}
+
+TEST(Requests, ForgedPostedRequestIsIgnored) {
+  p_create_request c = {0, WS_CHILD | WS_VISIBLE, 0, "BUTTON", "x", 0, 0, 10, 10, parent_window(), 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  p_destroy_request forged = {c.result, 0};
+  PostThreadMessageA(p_gui_thread_id(), p_request_message, req_destroy_window, reinterpret_cast<LPARAM>(&forged));
+  sync_with_gui_thread();
+  EXPECT_TRUE(IsWindow(c.result));
+  // The same request issued through the protocol is served.
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&forged));
+  EXPECT_EQ(forged.result, 1);
+  EXPECT_FALSE(IsWindow(c.result));
+}
+
+TEST(Requests, UnknownCodesAreAnsweredWithNothing) {
+  EXPECT_EQ(p_request_send(0xA0FF, 123), 0);
+  p_result_request r = {-5};
+  EXPECT_EQ(p_request_send(req_peek_message, reinterpret_cast<LPARAM>(&r)), 0);  // a posted-only code
+  EXPECT_EQ(r.result, -5);
+  p_request_post(0xA0FF, 0);  // returns at once: unknown codes set no done event
+  p_request_post(req_image_list, 0);  // a sent-only code posted: nothing, and no wait
+  p_result_request q = {-5};
+  p_request_post(req_queue_status, reinterpret_cast<LPARAM>(&q));
+  EXPECT_TRUE(q.result == 0 || q.result == 1);
+}
+
+// ---- The request-done event.
+
+// The GUI thread is held in a DLL call (sent from another thread) while the program thread posts
+// the request: it must wait for that request's own serving, not for an old signal.
+TEST(DoneEvent, PostedRequestWaitsForItsOwnServingNotAnOldSignal) {
+  p_create_request c = {0, WS_CHILD | LBS_NOTIFY, 0, "LISTBOX", "", 0, 0, 100, 100, parent_window(), 0, nullptr, 1, nullptr};
+  p_request_send(req_create_control, reinterpret_cast<LPARAM>(&c));
+  ASSERT_NE(c.result, nullptr);
+  p_strlist_clear();
+  for (const char* item : {"eins", "zwei", "drei"}) p_strlist_add(p_string(item));
+  gui_thread_hold hold(300);
+  p_list_to_control_request r = {c.result, LB_ADDSTRING, &p_strlist};
+  SetEvent(g_host.event_request_done);  // a signal left over from somewhere else
+  p_request_post(req_list_to_control, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(SendMessageA(c.result, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(WaitForSingleObject(g_host.event_request_done, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  hold.release();
+  p_strlist_clear();
+  p_destroy_request d = {c.result, 0};
+  p_request_send(req_destroy_window, reinterpret_cast<LPARAM>(&d));
+}
+
+// ---- What the posted codes do.
 
 TEST(PostedRequests, ThePosterReturnsOnlyAfterItsRequestWasServed) {
   HWND parent = hidden_window(nullptr);
@@ -127,12 +220,6 @@ TEST(PostedRequests, ACustomDialogIsNotWaitedFor) {
 
 // ---- Codes nobody answers.
 
-int g_calls = 0;
-int32_t CALLEE_CLEANS counted() {
-  ++g_calls;
-  return 42;
-}
-
 // A code outside the table is answered with nothing, sent or posted; a DLL call code is served
 // only when sent (the caller waits for its result inside the send), never when posted. After
 // each, the same record sent under its call code is served: it was a live request all along.
@@ -157,6 +244,26 @@ TEST(UnansweredCodes, NothingIsCalledForACodeOutsideTheTableOrAPostedCall) {
     EXPECT_EQ(g_calls, 1);
     EXPECT_EQ(call.result, 42);
   }
+}
+
+// ---- User messages.
+
+TEST(UserMessages, RegisterRemoveQueryFetch) {
+  p_request_send(req_user_messages, 0);
+  p_request_send(req_user_messages, 0x401);
+  p_request_send(req_user_messages, 0x402);
+  EXPECT_EQ(p_request_send(req_user_messages, -0x401), 1);
+  EXPECT_EQ(p_request_send(req_user_message_query, 0x402), 1);
+  EXPECT_EQ(p_request_send(req_user_message_query, 0x401), 0);
+  p_user_message_record buffer = {reinterpret_cast<HWND>(5), 6, 7, 8};
+  EXPECT_EQ(p_request_send(req_user_message_fetch, reinterpret_cast<LPARAM>(&buffer)), 0);
+  EXPECT_EQ(buffer.message, 6u);
+  p_user_result_request r = {0x402, 55, 0};
+  EXPECT_EQ(p_request_send(req_user_message_result, reinterpret_cast<LPARAM>(&r)), 1);
+  p_user_result_request unknown = {0x401, 55, 9};
+  EXPECT_EQ(p_request_send(req_user_message_result, reinterpret_cast<LPARAM>(&unknown)), 0);
+  EXPECT_EQ(unknown.ok, 0);
+  p_request_send(req_user_messages, 0);
 }
 
 }  // namespace
