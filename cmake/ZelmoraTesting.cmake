@@ -8,6 +8,10 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ZELMORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
+# The program tools/wine-run starts every program of the build through, so that a test's exit
+# code survives Wine killing a process that is slow to exit (tools/exit_keeper.cpp).
+add_executable(zelmora_exit_keeper ${CMAKE_CURRENT_LIST_DIR}/../tools/exit_keeper.cpp)
+
 # Tests that run programs (not just link them) exist only where the programs can run:
 # the 64-bit build. The 32-bit build compiles and links every test program all the same.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
