@@ -3,6 +3,8 @@
 # root (the game reads its assets from data/ below the working directory).
 # With a DISPLAY the game opens there and runs until it ends. Without one it runs on a private
 # Xvfb server, a screenshot is saved after a while, and the game is closed again.
+# It prints one line per stage; what the set-up, the build, Wine and the sound system print goes
+# to a log file whose path it names (build/win64/run-game.log, or run-game.log in --out).
 #   ZELMORA_SHOT=path        where the screenshot goes (default build/win64/screenshot.png)
 #   ZELMORA_SHOT_DELAY=s     seconds before the screenshot (default 10)
 # Options, before the game's own arguments (for example: skipmenu):
@@ -37,72 +39,112 @@ for s in ${screens//,/ }; do
   case "$s" in menu|round|end|over) ;; *) echo "run-game: unknown screen '$s' (menu, round, end, over)" >&2; exit 2 ;; esac
 done
 
-if [ -n "$build_first" ]; then
-  bash tools/setup.sh
-  cmake --preset win64
-  cmake --build --preset win64
-fi
-
 build=$root/build/win64
 exe=$build/bin/zelmora.exe
-# The game's own prefix, so its saved settings never leak into the tests' registry.
-export ZELMORA_WINEPREFIX=$build/game-prefix
-
-if [ -n "${DISPLAY:-}" ]; then
-  ZELMORA_XVFB_DISPLAY=$DISPLAY exec tools/wine-run "$exe" "$@"
-fi
-
-export ZELMORA_SCREEN=${width}x${height}x24
 if [ -n "$screens" ]; then
-  # A played run: a prefix of its own (one played run at a time uses it), fixed settings.
-  export ZELMORA_WINEPREFIX=$build/play-prefix
-  mkdir -p "$build"
-  exec 8>"$build/play.lock"
-  flock 8
   out=${out:-$build/screenshots/${width}x${height}}
   mkdir -p "$out"
   out=$(cd "$out" && pwd)
+  log=$out/run-game.log
+else
+  log=$build/run-game.log
+fi
+mkdir -p "$(dirname "$log")"
+: >"$log"
+say() { echo "run-game: $*"; }
+# Runs one step of a stage with its output in the log; if it fails, shows the end of the log.
+quietly() {
+  local what=$1; shift
+  "$@" >>"$log" 2>&1 && return 0
+  echo "run-game: $what failed; the end of $log:" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+}
+say "messages of the set-up, the build, Wine and the sound system go to $log"
+
+if [ -n "$build_first" ]; then
+  say "setting up the machine (tools/setup.sh: the first time it installs packages, a few minutes)"
+  quietly "the set-up" bash tools/setup.sh
+  say "building the game in build/win64 (the first build takes several minutes)"
+  quietly "the build" cmake --preset win64
+  quietly "the build" cmake --build --preset win64
+fi
+# A failure after the start: the reason, then the end of the log (Wine's last messages).
+fail() {
+  echo "run-game: $*; the end of $log:" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+}
+
+# The game's own prefix, kept between runs, so its saved settings never leak into the tests'.
+export ZELMORA_WINEPREFIX=$build/game-prefix
+if [ ! -f "$build/wine-template/.zelmora-ready" ] || { [ -z "$screens" ] && [ ! -f "$ZELMORA_WINEPREFIX/system.reg" ]; }; then
+  say "preparing Wine (the first time takes a minute)"
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  quietly "preparing Wine" tools/wine-run --prepare "$build"
+  say "starting the game on display $DISPLAY; it runs until you end it"
+  ZELMORA_XVFB_DISPLAY=$DISPLAY tools/wine-run "$exe" "$@" >>"$log" 2>&1 && code=0 || code=$?
+  say "the game ended with exit code $code"
+  exit "$code"
+fi
+
+export ZELMORA_SCREEN=${width}x${height}x24
+prefix=""
+if [ -n "$screens" ]; then
+  # A played run: a prefix of its own, fresh from the build folder's template, fixed settings.
+  mkdir -p "$build/wine-prefixes"
+  prefix=$(mktemp -d "$build/wine-prefixes/run-game.XXXXXX")
+  export ZELMORA_WINEPREFIX=$prefix
 fi
 
 read -r xvfb_pid display < <(tools/xvfb-ctl start-private)
 stop() {
   kill "${game_pid:-}" 2>/dev/null || true
   WINEPREFIX=$ZELMORA_WINEPREFIX /usr/lib/wine/wineserver64 -k >/dev/null 2>&1 || true
+  [ -z "$prefix" ] || tools/wine-run --drop-prefix "$prefix"
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap stop EXIT
 export ZELMORA_XVFB_DISPLAY=$display
-tools/wine-run --prepare "$build"
+if [ -n "$prefix" ]; then
+  quietly "preparing Wine" tools/wine-run --new-prefix "$build" "$prefix"
+else
+  quietly "preparing Wine" tools/wine-run --prepare "$build"
+fi
 
 if [ -z "$screens" ]; then
   shot=${ZELMORA_SHOT:-$build/screenshot.png}
   delay=${ZELMORA_SHOT_DELAY:-10}
-  tools/wine-run "$exe" "$@" &
+  say "starting the game on a private ${width}x${height} screen; the screenshot follows in $delay s"
+  tools/wine-run "$exe" "$@" >>"$log" 2>&1 &
   game_pid=$!
   sleep "$delay"
   if ! kill -0 "$game_pid" 2>/dev/null; then
     wait "$game_pid" && code=0 || code=$?
-    echo "run-game: the game ended by itself with exit code $code before the screenshot" >&2
-    exit 1
+    fail "the game ended by itself with exit code $code before the screenshot"
   fi
   import -display "$display" -window root "$shot"
-  echo "run-game: screenshot saved to $shot"
+  say "screenshot saved to $shot"
   exit 0
 fi
 
 # Settings of a first round: 4 cards, 1 player, sound on (its log shows the pairs), music on.
-# Paths handed to the game are relative to the repository's root, its working folder.
-work=build/win64/play
-mkdir -p "$work"
+# The input script, the settings and the game's log lie beside the screenshots; the game gets
+# their Windows paths (drive Z: is the root of the file system).
+windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Ostrevan\Zelmora]' '"notFirst"="1"' \
-  '"numCardsIndex"="1"' '"numCards"="4"' '"numPlayer"="1"' '"soundOn"="1"' '"musicOn"="1"' >"$work/settings.reg"
-tools/wine-run regedit /S 'build\win64\play\settings.reg'
+  '"numCardsIndex"="1"' '"numCards"="4"' '"numPlayer"="1"' '"soundOn"="1"' '"musicOn"="1"' >"$out/settings.reg"
+quietly "storing the settings" tools/wine-run regedit /S "$(windows_path "$out/settings.reg")"
 declare -A step
-while read -r name at; do step[$name]=$at; done < <(/usr/bin/python3 tools/play/round_script.py "$width" "$height" "$work/input.txt")
+while read -r name at; do step[$name]=$at; done < <(/usr/bin/python3 tools/play/round_script.py "$width" "$height" "$out/input.txt")
 # Both DLLs write into one log, so that it shows which sound came at which step.
+work=$out
 rm -f "$work/game.log"
-ZELMORA_MOUSER_SCRIPT='build\win64\play\input.txt' ZELMORA_MOUSER_LOG='build\win64\play\game.log' \
-  ZELMORA_PROSPEED_LOG='build\win64\play\game.log' tools/wine-run "$exe" "$@" &
+say "starting the game on a private ${width}x${height} screen, played by an input script"
+ZELMORA_MOUSER_SCRIPT=$(windows_path "$work/input.txt") ZELMORA_MOUSER_LOG=$(windows_path "$work/game.log") \
+  ZELMORA_PROSPEED_LOG=$(windows_path "$work/game.log") tools/wine-run "$exe" "$@" >>"$log" 2>&1 &
 game_pid=$!
 
 # Waits until the log holds at least COUNT lines that match the pattern (extended regular
@@ -113,39 +155,43 @@ await() {
     n=$(grep -Ec "$pattern" "$work/game.log" 2>/dev/null) || true
     [ "${n:-0}" -ge "$count" ] && return 0
     if grep -q "script error" "$work/game.log" 2>/dev/null; then
-      echo "run-game: mouser.dll refused the input script: $(grep 'script error' "$work/game.log")" >&2
-      exit 1
+      fail "mouser.dll refused the input script: $(grep 'script error' "$work/game.log")"
     fi
-    kill -0 "$game_pid" 2>/dev/null || { echo "run-game: the game ended before $what" >&2; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $what"
     sleep 0.2
   done
-  echo "run-game: $what did not come within 300 s" >&2
-  exit 1
+  fail "$what did not come within 300 s"
 }
+# Saves the screen's picture SECONDS after the point it shows was reached; with "still", once
+# two pictures a second apart agree (on a busy machine the game draws that point's frame late).
 take() {
-  sleep "$2"
-  if [[ ,$screens, == *,$1,* ]]; then
-    import -display "$display" -window root "$out/$1.png"
-    echo "run-game: screenshot of the $1 saved to $out/$1.png"
-  fi
+  local name=$1 seconds=$2 still=${3:-} previous="" now i
+  [[ ,$screens, == *,$name,* ]] || return 0
+  sleep "$seconds"
+  for ((i = 0; i < 30; i++)); do
+    import -display "$display" -window root "$out/$name.png"
+    [ -n "$still" ] || break
+    now=$(md5sum <"$out/$name.png")
+    [ "$now" = "$previous" ] && break
+    previous=$now
+    sleep 1
+  done
+  say "screenshot of the $name saved to $out/$name.png"
 }
 
 await $'\tstep '"${step[menu]}"$'\t' 1 "the menu"
-take menu 1
+take menu 1 still
 await $'\tstep '"${step[round]}"$'\t' 1 "the round"
-take round 1
+take round 1 still
 # The round's end: the second pair is won (the second "stack" sound); particles start falling.
 await $'\tDSoundPlay\t.*\tstack\\.wav(\t|\r|$)' 2 "the round's end"
 take end 2
 await $'\tstep '"${step[over]}"$'\t' 1 "the round's end after its particles"
-take over 1
+take over 1 still
 
 # The script ends the round and the game with Escape twice.
 for ((i = 0; i < 600; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$game_pid" 2>/dev/null; then
-  echo "run-game: the game did not end after its input script" >&2
-  exit 1
-fi
+if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not end after its input script"; fi
 wait "$game_pid" && code=0 || code=$?
-[ "$code" -eq 0 ] || { echo "run-game: the game ended with exit code $code" >&2; exit 1; }
-echo "run-game: the round was played and the game ended"
+[ "$code" -eq 0 ] || fail "the game ended with exit code $code"
+say "the round was played and the game ended"

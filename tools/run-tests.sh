@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds both Windows targets and runs every test under Wine.
+# Sets up the machine, builds both Windows targets and runs every test under Wine, as many side
+# by side as the machine has cores (each test run has an X display and a Wine prefix of its own).
 # The 32-bit build is compiled and linked only: 32-bit code cannot run on these machines.
 # Every fuzzer (built natively with clang) runs a few seconds first, so a reader that breaks shows.
 set -euo pipefail
@@ -14,4 +15,4 @@ cmake --build --preset win32
 cmake --preset win64
 cmake --build --preset win64
 
-ctest --preset win64
+ctest --preset win64 -j "$(nproc)"

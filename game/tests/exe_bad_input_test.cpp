@@ -168,25 +168,31 @@ const BadSettingsCase badSettingsCases[] = {
      {}, "", true, savedWith("1", "1")},
 };
 
-TEST(ZelmoraExeBadInput, GarbageSettingsStartWithDefaultsAndArePlayable) {
-  for (const BadSettingsCase& c : badSettingsCases) {
-    SCOPED_TRACE(c.name);
-    resetSettings();
-    if (!c.stored.empty()) storeSettings(c.stored);
-    if (!c.dwords.empty()) storeDwords(c.dwords);
-    const bool round = std::string(c.arguments) == "skipmenu";
-    // From the menu a round is started with Enter; either way a round is dealt from what was read.
-    const GameRun run = runGame(round ? roundMenuEnd : menuRoundMenuEnd, c.arguments, watchBoxes);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(boxesSeen, std::vector<std::string>{});
-    for (const std::string& line : round ? roundMenuEndRan : menuRoundMenuEndRan)
-      EXPECT_TRUE(contains(run.input, line)) << line;
-    EXPECT_EQ(run.sounds, soundsOfARun(c.soundOn ? (round ? 1 : 2) : 0));
-    EXPECT_EQ(storedSettings(), c.saved);
-  }
+void PrintTo(const BadSettingsCase& c, std::ostream* os) { *os << c.name; }
+
+// A test per row, so that groups of rows can run side by side (each run has a registry of its own).
+class GarbageSettings : public ::testing::TestWithParam<BadSettingsCase> {};
+
+TEST_P(GarbageSettings, StartWithDefaultsAndArePlayable) {
+  const BadSettingsCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  resetSettings();
+  if (!c.stored.empty()) storeSettings(c.stored);
+  if (!c.dwords.empty()) storeDwords(c.dwords);
+  const bool round = std::string(c.arguments) == "skipmenu";
+  // From the menu a round is started with Enter; either way a round is dealt from what was read.
+  const GameRun run = runGame(round ? roundMenuEnd : menuRoundMenuEnd, c.arguments, watchBoxes);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(boxesSeen, std::vector<std::string>{});
+  for (const std::string& line : round ? roundMenuEndRan : menuRoundMenuEndRan)
+    EXPECT_TRUE(contains(run.input, line)) << line;
+  EXPECT_EQ(run.sounds, soundsOfARun(c.soundOn ? (round ? 1 : 2) : 0));
+  EXPECT_EQ(storedSettings(), c.saved);
   resetSettings();
 }
+
+INSTANTIATE_TEST_SUITE_P(ZelmoraExeBadInput, GarbageSettings, ::testing::ValuesIn(badSettingsCases));
 
 // ---- Missing files.
 
@@ -248,61 +254,66 @@ const MissingCase missingCases[] = {
      {"Funktion in DLL nicht vohanden: DSoundInit: Zeilennummer nicht verf\xFC" "gbar."}, {}, 0, false},
 };
 
-TEST(ZelmoraExeBadInput, MissingFilesAreReportedAsTheGameSaysOrPassSilently) {
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingFiles : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingFiles, AreReportedAsTheGameSaysOrPassSilently) {
   const std::string sourceData = currentFolder() + "data\\";
   const std::string folder = tempFolder() + "missing-files\\";
-  for (const MissingCase& c : missingCases) {
-    SCOPED_TRACE(c.name);
-    // A fresh copy of data\ with the files removed, and the game's folder: the build's, or a
-    // copy of the game with every DLL but the missing one.
-    removeTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    copyTree(sourceData, folder + "data\\");
-    for (const std::string& file : c.removed) {
-      if (file.empty()) {
-        removeTree(folder + "data\\");
-      } else {
-        ASSERT_TRUE(DeleteFileA((folder + "data\\" + file).c_str())) << file;
-      }
-    }
-    for (const std::string& file : c.emptied) writeFile(folder + "data\\" + file, "");
-    std::string gameFolder;
-    if (c.missingDll != nullptr) {
-      gameFolder = folder + "game\\";
-      CreateDirectoryA(gameFolder.c_str(), nullptr);
-      for (const char* file : {"zelmora.exe", "ProSpeed.dll", "mouser.dll"}) {
-        if (std::string(file) == c.missingDll) continue;
-        ASSERT_TRUE(CopyFileA((binFolder() + file).c_str(), (gameFolder + file).c_str(), FALSE)) << file;
-      }
-    }
-    resetSettings();
-    GameRun run;
-    {
-      WorkingFolder working(folder);
-      run = runGame(menuRoundMenuEnd, "", watchBoxes, gameFolder);
-    }
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(boxesSeen, c.boxes);
-    const std::vector<std::string> trace = traceLines(tempFolder() + "sound.log");
-    if (c.ends) {
-      EXPECT_EQ(run.exitCode, 0u);
-      for (const std::string& line : menuRoundMenuEndRan) EXPECT_TRUE(contains(run.input, line)) << line;
-      EXPECT_EQ(run.sounds, soundsWithout(c.silentEffects));
-      EXPECT_EQ(importedPictures(trace).size(), static_cast<size_t>(c.importPngCalls));
-      for (const std::string& file : c.removed) {
-        for (const std::string& picture : importedPictures(trace)) EXPECT_NE("textures\\" + picture, file);
-      }
-      EXPECT_EQ(storedSettings(), firstStartSettings);
+  const MissingCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  // A fresh copy of data\ with the files removed, and the game's folder: the build's, or a
+  // copy of the game with every DLL but the missing one.
+  removeTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  copyTree(sourceData, folder + "data\\");
+  for (const std::string& file : c.removed) {
+    if (file.empty()) {
+      removeTree(folder + "data\\");
     } else {
-      // Ended by the error before the window was opened: no step played, nothing saved.
-      EXPECT_NE(run.exitCode, 0u);
-      EXPECT_FALSE(mainWindowSeen);
-      for (const std::string& line : run.input) EXPECT_NE(line.rfind("step ", 0), 0u) << line;
-      EXPECT_TRUE(storedSettings().empty());
+      ASSERT_TRUE(DeleteFileA((folder + "data\\" + file).c_str())) << file;
     }
+  }
+  for (const std::string& file : c.emptied) writeFile(folder + "data\\" + file, "");
+  std::string gameFolder;
+  if (c.missingDll != nullptr) {
+    gameFolder = folder + "game\\";
+    CreateDirectoryA(gameFolder.c_str(), nullptr);
+    for (const char* file : {"zelmora.exe", "ProSpeed.dll", "mouser.dll"}) {
+      if (std::string(file) == c.missingDll) continue;
+      ASSERT_TRUE(CopyFileA((binFolder() + file).c_str(), (gameFolder + file).c_str(), FALSE)) << file;
+    }
+  }
+  resetSettings();
+  GameRun run;
+  {
+    WorkingFolder working(folder);
+    run = runGame(menuRoundMenuEnd, "", watchBoxes, gameFolder);
+  }
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(boxesSeen, c.boxes);
+  const std::vector<std::string> trace = traceLines(tempFolder() + "sound.log");
+  if (c.ends) {
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const std::string& line : menuRoundMenuEndRan) EXPECT_TRUE(contains(run.input, line)) << line;
+    EXPECT_EQ(run.sounds, soundsWithout(c.silentEffects));
+    EXPECT_EQ(importedPictures(trace).size(), static_cast<size_t>(c.importPngCalls));
+    for (const std::string& file : c.removed) {
+      for (const std::string& picture : importedPictures(trace)) EXPECT_NE("textures\\" + picture, file);
+    }
+    EXPECT_EQ(storedSettings(), firstStartSettings);
+  } else {
+    // Ended by the error before the window was opened: no step played, nothing saved.
+    EXPECT_NE(run.exitCode, 0u);
+    EXPECT_FALSE(mainWindowSeen);
+    for (const std::string& line : run.input) EXPECT_NE(line.rfind("step ", 0), 0u) << line;
+    EXPECT_TRUE(storedSettings().empty());
   }
   removeTree(folder);
   resetSettings();
 }
+
+INSTANTIATE_TEST_SUITE_P(ZelmoraExeBadInput, MissingFiles, ::testing::ValuesIn(missingCases));
 
 }  // namespace

@@ -6,10 +6,11 @@ each probe is a colour the game draws unlit (a flat colour, or a texture times a
 from the texture file itself), a share of pixels of a kind inside a box, or the particles'
 change against the round.
 
-  screenshots_test.py [--out DIR] [--sizes 1280x720,1024x768,1280x1024] [--reuse]
+  screenshots_test.py [--out DIR] [--sizes default,1280x720,1024x768,1280x1024] [--reuse]
 
-It also runs the command with no options (its menu picture after a delay, 1280 x 720) and
-probes the menu there with what holds whatever settings the game has stored.
+"default" is the command with no options (its menu picture after a delay, 1280 x 720), whose
+menu is probed with what holds whatever settings the game has stored. Each size is a run of its
+own (the test registers one per size, so that they run side by side).
 """
 
 import argparse
@@ -259,12 +260,16 @@ def check_all(label, shots, probes):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", default=os.path.join(SOURCE, "build", "win64", "screenshots-test"))
-    parser.add_argument("--sizes", default="1280x720,1024x768,1280x1024")
+    parser.add_argument("--sizes", default="default,1280x720,1024x768,1280x1024",
+                        help="'default' (the command with no options) and the sizes of played rounds")
     parser.add_argument("--reuse", action="store_true", help="probe the pictures already in --out")
     args = parser.parse_args()
-    shot = os.path.join(args.out, "default", "menu.png") if args.reuse else take_default_shot(args.out)
-    failures = check_all("default", Shots({"menu": shot}, 1280, 720), MENU_PROBES)
+    failures = 0
     for size in args.sizes.split(","):
+        if size == "default":
+            shot = os.path.join(args.out, "default", "menu.png") if args.reuse else take_default_shot(args.out)
+            failures += check_all("default", Shots({"menu": shot}, 1280, 720), MENU_PROBES)
+            continue
         folder = os.path.join(args.out, size) if args.reuse else take_played_shots(args.out, size)
         width, height = map(int, size.split("x"))
         files = {n: os.path.join(folder, n + ".png") for n in SCREENS}

@@ -100,10 +100,12 @@ class GameSession:
         self._xvfb_pid = int(pid)
 
     def make_prefix(self):
+        # A copy of the build folder's booted template prefix (tools/wine-run): far quicker
+        # than booting one.
         t = time.monotonic()
-        subprocess.run([WINE, "wineboot", "-i"], env=self._env(), stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-        subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=300)
+        subprocess.run([os.path.join(self.tools, "wine-run"), "--new-prefix", self.build, self.prefix],
+                       env=self._env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
+                       timeout=600)
         self.say("prefix ready in %.1f s" % (time.monotonic() - t))
 
     def start_game(self, *args):
