@@ -20,22 +20,6 @@ else()
   set(ZELMORA_RUN_TESTS OFF)
 endif()
 
-# Registers a test (64-bit build only) with a time limit (default 300 s). Every run gets a Wine
-# prefix and an X display of its own (tools/wine-run), so tests run side by side; a test that
-# keeps more than one core busy says so with its PROCESSORS property, and a long one gives its
-# seconds on a calm machine as COST, so that ctest starts it early even before it has timed a run.
-# Tests that use the foreground window, the focus or the real cursor carry the label
-# "foreground" (tools/load-test.sh runs them under load).
-function(_zelmora_register_test name timeout)
-  if(ZELMORA_RUN_TESTS)
-    add_test(NAME ${name} COMMAND ${ARGN})
-    if(NOT timeout)
-      set(timeout 300)
-    endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
-  endif()
-endfunction()
-
 # zelmora_add_gtest(NAME name SOURCES files... [LIBS targets...] [NO_MAIN] [NO_TEST] [TIMEOUT s])
 #   Builds name.exe (console program, GoogleTest's main unless NO_MAIN) and registers it.
 #   The wrapper tools/wine-run gives every run a Wine prefix and an X display of its own.
@@ -50,7 +34,7 @@ function(zelmora_add_gtest)
   endif()
   target_link_options(${T_NAME} PRIVATE ${ZELMORA_LOW_IMAGE_FLAGS})
   if(NOT T_NO_TEST)
-    _zelmora_register_test(${T_NAME} "${T_TIMEOUT}" ${T_NAME} --gtest_color=no)
+    zelmora_add_program_test(NAME ${T_NAME} TIMEOUT "${T_TIMEOUT}" COMMAND ${T_NAME} --gtest_color=no)
   endif()
 endfunction()
 
@@ -79,7 +63,8 @@ function(zelmora_add_gtest_parts)
     if(P_SHARDS EQUAL 1)
       set(name ${P_NAME})
     endif()
-    _zelmora_register_test(${name} "${P_TIMEOUT}" ${P_PROGRAM} ${filter} --gtest_color=no)
+    zelmora_add_program_test(NAME ${name} TIMEOUT "${P_TIMEOUT}"
+                             COMMAND ${P_PROGRAM} ${filter} --gtest_color=no)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${P_SHARDS} GTEST_SHARD_INDEX=${shard})
     if(P_COST)
       set_tests_properties(${name} PROPERTIES COST ${P_COST})
@@ -91,8 +76,21 @@ function(zelmora_add_gtest_parts)
 endfunction()
 
 # zelmora_add_program_test(NAME name COMMAND program args... [TIMEOUT s])
-#   Registers a test that runs an already-built Windows program (target name first).
+#   Registers a test that runs an already-built Windows program (target name first), in the
+#   64-bit build only, with a time limit (default 300 s); the helpers above register through it,
+#   and a second run of a test program with other arguments (a window size, a filter) is one too.
+#   Every run gets a Wine prefix and an X display of its own (tools/wine-run), so tests run side
+#   by side; a test that keeps more than one core busy says so with its PROCESSORS property, and
+#   a long one gives its seconds on a calm machine as COST, so that ctest starts it early even
+#   before it has timed a run. Tests that use the foreground window, the focus or the real cursor
+#   carry the label "foreground" (tools/load-test.sh runs them under load).
 function(zelmora_add_program_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
-  _zelmora_register_test(${T_NAME} "${T_TIMEOUT}" ${T_COMMAND})
+  if(ZELMORA_RUN_TESTS)
+    add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
+    if(NOT T_TIMEOUT)
+      set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
 endfunction()

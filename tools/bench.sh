@@ -12,8 +12,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+usage() {  # the lines of the comment above that show the commands
+  echo "usage:"
+  sed -n '/^#   tools\/bench.sh/,/^[^#]/s/^#   /  /p' "$root/tools/bench.sh"
+}
 which=${1:-all}
 shift || true
+case $which in
+  all | startup | frames | gl-layer) ;;
+  -h | --help) usage; exit 0 ;;
+  *) echo "bench.sh: no benchmark '$which'" >&2; usage >&2; exit 2 ;;
+esac
 
 bash tools/setup.sh >/dev/null
 cmake --preset win64 >/dev/null

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "box_closer.h"
 #include "support/asset_folders.h"
+#include "support/box_closer.h"
 #include "program/error_procedure.h"
 #include "program/game_state.h"
 #include "program/mesh_3arg.h"

@@ -22,7 +22,6 @@ import ctypes.util
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -81,13 +80,9 @@ class WindowHints:
         return iconic
 
 
-def wait_until(what, test, timeout, every=0.2):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if test():
-            return
-        time.sleep(every)
-    raise CaseFailure("%s: not within %d s" % (what, timeout))
+def heard(session, name):
+    """For GameSession.poll: whether `name` is among the effects played since the last look."""
+    return lambda: any(sound.name == name for sound in session.new_sounds())
 
 
 def remove_web_programs(session):
@@ -114,33 +109,27 @@ def run_case(name, web_programs, source, build, keep, say):
         window = s.wait_window()
         hints = WindowHints(s.display)
         try:
-            if not s.wait_sound(["cover.wav"], 240):
-                raise CaseFailure("the menu never showed (no 'cover')")
-            s.new_sounds()
+            s.poll("the menu (its 'cover')", heard(s, "cover.wav"), 240)
 
             # The credits line: its click, then the minimise before the shell is asked.
             s.click(*scene_geometry.pixel(screen.overlay_point(*CREDITS_TOP)))
-            if not s.wait_sound(["click.wav"], 30):
-                raise CaseFailure("no 'click' for the credits line")
+            s.poll("the credits line's 'click'", heard(s, "click.wav"), 30)
             if web_programs:
-                wait_until("the window minimised", lambda: hints.minimised(window), 30)
+                s.poll("the window minimised", lambda: hints.minimised(window), 30, every=0.2)
                 # Minimised, yet still on the screen: a click on it brings the game back, and
                 # only that (it lands on the music button, which keeps the music on).
                 for attempt in range(1, CLICK_TRIES + 1):
                     s.click(*scene_geometry.pixel(screen.button_centre("music")))
-                    try:
-                        wait_until("the window back after a click on it", lambda: not hints.minimised(window), 5)
+                    if s.poll("the window back after a click on it", lambda: not hints.minimised(window), 5,
+                              every=0.2, required=attempt == CLICK_TRIES):
                         break
-                    except CaseFailure:
-                        if attempt == CLICK_TRIES:
-                            raise
-                        say("click %d on the minimised window: not back, clicking again" % attempt)
-            wait_until("the window back", lambda: not hints.minimised(window), 60)
+                    say("click %d on the minimised window: not back, clicking again" % attempt)
+            s.poll("the window back", lambda: not hints.minimised(window), 60, every=0.2)
 
             # The game answers again: the players card counts up ...
             for attempt in range(1, CLICK_TRIES + 1):
                 s.click(*scene_geometry.pixel(screen.menu_card_centre("players")))
-                if s.wait_sound(["click.wav"], 10):
+                if s.poll("the players card's 'click'", heard(s, "click.wav"), 10, required=False):
                     break
                 if attempt == CLICK_TRIES:
                     raise CaseFailure("the game does not answer clicks on the players card")

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "box_closer.h"
+#include "support/box_closer.h"
 #include "support/exe_runner.h"
 
 namespace {

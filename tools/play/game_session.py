@@ -70,7 +70,6 @@ class GameSession:
         self.game = None
         self.exit_code = None
         self._sounds_seen = 0
-        self.started_at = time.monotonic()
 
     # ---- life cycle ----
 
@@ -156,17 +155,21 @@ class GameSession:
         if not self.keep:
             shutil.rmtree(self.work, ignore_errors=True)
 
-    def poll(self, what, test, timeout, every=0.1):
-        """Calls test() until it gives something true, and gives that back. Raises SessionError
-        naming `what` when the game ends first or when `timeout` seconds pass."""
+    def poll(self, what, test, timeout, every=0.1, required=True):
+        """Calls test() every `every` seconds until it gives something true, and gives that back.
+        Raises SessionError naming `what` when the game ends first, and when `timeout` seconds
+        pass, unless the state is not `required`: then it gives None (the caller says why)."""
         end = time.monotonic() + timeout
         while True:
             got = test()
             if got:
                 return got
             if not self.running():
-                raise SessionError("the game ended while waiting for " + what)
+                raise SessionError("the game ended (exit code %s) while waiting for %s"
+                                   % (self.game.returncode if self.game else None, what))
             if time.monotonic() >= end:
+                if not required:
+                    return None
                 raise SessionError("%s: not seen within %d s" % (what, timeout))
             time.sleep(every)
 
@@ -194,7 +197,7 @@ class GameSession:
         self._read_input_log()
         return len(self.taken)
 
-    def wait_taken(self, what, since, timeout=STEP_TIMEOUT):
+    def _wait_taken(self, what, since, timeout=STEP_TIMEOUT):
         """Waits until a step after trace entry `since` shows `what` ("down LBUTTON", "wheel
         120"...); gives that step's number."""
         def seen():
@@ -202,7 +205,7 @@ class GameSession:
             return next((step for step, w in self.taken[since:] if w == what), None)
         return self.poll("the game's step that takes '%s'" % what, seen, timeout)
 
-    def last_step(self):
+    def _last_step(self):
         self._read_input_log()
         return self.taken[-1][0] if self.taken else 0
 
@@ -214,15 +217,11 @@ class GameSession:
         return r.stdout.strip() if r.returncode == 0 else None
 
     def wait_window(self, title="Zelmora", timeout=180):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if not self.running():
-                raise SessionError("the game ended before its window showed (exit code %s)" % self.game.returncode)
-            found = self._xdotool("search", "--onlyvisible", "--name", "^%s$" % title)
-            if found:
-                return found.split()[0]
-            time.sleep(0.5)
-        raise SessionError("no window '%s' after %d s" % (title, timeout))
+        """Waits until the game's window shows; gives its X window id."""
+        found = self.poll("its window '%s'" % title,
+                          lambda: self._xdotool("search", "--onlyvisible", "--name", "^%s$" % title),
+                          timeout, every=0.5)
+        return found.split()[0]
 
     def move(self, x, y):
         """Moves the pointer there and waits until a step of the game has read it there."""
@@ -242,7 +241,7 @@ class GameSession:
         x, y = self.pointer_seen
         self.move(x + 1 if x < self.width - 1 else x - 1, y)
         self.move(x, y)
-        return self.last_step()
+        return self._last_step()
 
     def _press(self, down, up, name, last=False):
         """Holds a button or key down until a step of the game has read it down, then lets it
@@ -250,10 +249,10 @@ class GameSession:
         game ends with this press (then no step may read the up)."""
         since = self._mark()
         self._xdotool(*down)
-        self.wait_taken("down " + name, since)
+        self._wait_taken("down " + name, since)
         since = self._mark()
         self._xdotool(*up)
-        return None if last else self.wait_taken("up " + name, since)
+        return None if last else self._wait_taken("up " + name, since)
 
     def click(self, x, y, button=1, last=False):
         """Moves the pointer there and clicks once the game has read it there; returns when the
@@ -273,7 +272,7 @@ class GameSession:
         for _ in range(abs(notches)):
             since = self._mark()
             self._xdotool("click", 4 if notches > 0 else 5)
-            self.wait_taken("wheel %d" % (120 if notches > 0 else -120), since)
+            self._wait_taken("wheel %d" % (120 if notches > 0 else -120), since)
 
     def drag(self, start, end, button=3, moves=10):
         """Presses the button at `start`, moves to `end` in `moves` steps and lets go once a step
@@ -281,14 +280,14 @@ class GameSession:
         self.move(*start)
         since = self._mark()
         self._xdotool("mousedown", button)
-        self.wait_taken("down " + BUTTON_NAMES[button], since)
+        self._wait_taken("down " + BUTTON_NAMES[button], since)
         for i in range(1, moves):
             self._xdotool("mousemove", int(round(start[0] + (end[0] - start[0]) * i / moves)),
                           int(round(start[1] + (end[1] - start[1]) * i / moves)))
         self.move(*end)
         since = self._mark()
         self._xdotool("mouseup", button)
-        self.wait_taken("up " + BUTTON_NAMES[button], since)
+        self._wait_taken("up " + BUTTON_NAMES[button], since)
 
     def screenshot(self, path=None):
         from PIL import Image
@@ -310,34 +309,13 @@ class GameSession:
             return []
         return [l.split("\t") for l in lines if len(l.split("\t")) > 1 and l.split("\t")[1].startswith("DSound")]
 
-    def sounds(self):
-        """The effects played so far, in order."""
-        out = []
-        for f in self.sound_calls():
-            if f[1] == "DSoundPlay" and len(f) > 5:
-                out.append(Sound(int(f[0]), f[5].split("\\")[-1]))
-        return out
-
     def new_sounds(self):
-        """Effects played since the last call."""
-        all_sounds = self.sounds()
-        fresh = all_sounds[self._sounds_seen:]
-        self._sounds_seen = len(all_sounds)
+        """The effects played since the last call, in order."""
+        played = [Sound(int(f[0]), f[5].split("\\")[-1]) for f in self.sound_calls()
+                  if f[1] == "DSoundPlay" and len(f) > 5]
+        fresh = played[self._sounds_seen:]
+        self._sounds_seen = len(played)
         return fresh
-
-    def wait_sound(self, names, timeout, poll=0.1):
-        """Waits until one of `names` is played (since the last look); returns the effects
-        heard meanwhile (the last one the match) or None after the timeout."""
-        heard = []
-        end = time.monotonic() + timeout
-        while True:
-            for s in self.new_sounds():
-                heard.append(s)
-                if s.name in names:
-                    return heard
-            if time.monotonic() >= end or not self.running():
-                return None if not heard else (heard if heard[-1].name in names else None)
-            time.sleep(poll)
 
     # ---- afterwards ----
 

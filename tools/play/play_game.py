@@ -76,17 +76,15 @@ class Player:
         """Listens until one of `names` is played; returns that name, or None after the
         timeout. Every effect heard is kept; one heard while waiting for another is wrong
         (each action of the player is answered by exactly one effect, or by none)."""
-        end = time.monotonic() + timeout
-        while True:
+        def heard():
             for sound in self.s.new_sounds():
                 self.heard.append(sound.name)
                 if sound.name in names:
                     return sound.name
                 self.problems.append("heard '%s' while waiting for %s (after: %s)"
                                      % (sound.name, "/".join(names), " ".join(self.heard[-6:])))
-            if time.monotonic() >= end or not self.s.running():
-                return None
-            time.sleep(0.1)
+            return None
+        return self.s.poll("/".join(names), heard, timeout, required=False)
 
     def drain(self):
         fresh = self.s.new_sounds()
@@ -118,24 +116,26 @@ class Player:
                 return False
         return True
 
-    def wait_until(self, what, test, timeout, every=0.5):
-        self.s.poll(what, test, timeout, every)
+    def wait_table(self, timeout=120):
+        """Waits until the round's table shows (a round has begun)."""
+        self.s.poll("the table of the round", lambda: self.table_shows(self.s.screenshot()), timeout, every=0.5)
 
     def wait_still(self, box, what, timeout=120, still_for=2.0):
         """Waits until the picture inside `box` (left, top, right, bottom) has stayed the same
         for `still_for` seconds: what moved has come to rest. (A busy machine draws seldom,
         so a short stillness proves little.)"""
         last, since = None, None
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+
+        def still():
+            nonlocal last, since
             now = time.monotonic()
             crop = self.s.screenshot().crop(box).tobytes()
             if crop != last:
                 last, since = crop, now
-            elif now - since >= still_for:
-                return
-            time.sleep(0.25)
-        raise PlayFailure("%s never came to rest within %d s" % (what, timeout))
+                return False
+            return now - since >= still_for
+        if not self.s.poll(what + " at rest", still, timeout, every=0.25, required=False):
+            raise PlayFailure("%s never came to rest within %d s" % (what, timeout))
 
     def menu_cards_box(self):
         points = [self.screen.menu_card_centre(i) for i in (1, 2, 3, 4)]
@@ -150,14 +150,13 @@ class Player:
         """Waits until the face-down backs show `player`'s colour (seen on `card`)."""
         want = BACK_COLOURS[player]
         seen = []
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+
+        def shows():
             seen.append(self.back_colour(card))
-            if seen[-1] == want:
-                self.turns_seen.append(player)
-                return
-            time.sleep(0.3)
-        raise PlayFailure("the backs should show player %d (%s); seen: %s" % (player, want, seen[-5:]))
+            return seen[-1] == want
+        if not self.s.poll("the backs in %s" % want, shows, timeout, every=0.3, required=False):
+            raise PlayFailure("the backs should show player %d (%s); seen: %s" % (player, want, seen[-5:]))
+        self.turns_seen.append(player)
 
     def first_turn(self, card):
         """The player who opens a round, read from the backs: with one or two players always
@@ -165,15 +164,16 @@ class Player:
         allowed = list(range(1, max(self.players - 1, 1) + 1))
         names = {BACK_COLOURS[p]: p for p in allowed}
         seen = []
-        end = time.monotonic() + 60
-        while time.monotonic() < end:
+
+        def shows():
             seen.append(self.back_colour(card))
-            if seen[-1] in names:
-                self.turns_seen.append(names[seen[-1]])
-                return names[seen[-1]]
-            time.sleep(0.3)
-        raise PlayFailure("the first player of the round should be one of %s; the backs showed %s"
-                          % (allowed, seen[-5:]))
+            return names.get(seen[-1])
+        first = self.s.poll("the first player's backs", shows, 60, every=0.3, required=False)
+        if not first:
+            raise PlayFailure("the first player of the round should be one of %s; the backs showed %s"
+                              % (allowed, seen[-5:]))
+        self.turns_seen.append(first)
+        return first
 
     # -- the menu --
 
@@ -188,14 +188,15 @@ class Player:
         """A click on a menu card, answered by "click". A click that lands while the card still
         moves may miss it: once the game has taken the click without a "click", it is given
         again (so a setting never moves twice)."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+        def answered():
             got = self.effects(self.s.click, *self.screen.menu_card_centre(which))
             if self.expect(got, ["click.wav"], "a click on menu card '%s'" % which):
-                return
+                return True
             self.say("menu card '%s': the click was taken without a 'click', clicking again" % which)
             self.wait_still(self.menu_cards_box(), "the menu cards")
-        raise PlayFailure("menu card '%s' clicked for %d s: no 'click' heard" % (which, timeout))
+            return False
+        if not self.s.poll("menu card '%s' answering" % which, answered, timeout, every=0, required=False):
+            raise PlayFailure("menu card '%s' clicked for %d s: no 'click' heard" % (which, timeout))
 
     def set_up(self):
         for _ in range(self.players - 1 + 4 * self.player_laps):
@@ -219,14 +220,13 @@ class Player:
             raise PlayFailure("music icon clicked: no 'click' heard")
         self.s.move(*self.screen.overlay_point(0.0, -0.3))  # off the icon: no hover growth
         after = []
-        end = time.monotonic() + 30
-        while time.monotonic() < end:
+
+        def dimmed():
             after.append(self.icon_brightness("music"))
-            if after[-1] < before - 0.5 * (before - 59):  # half way to the menu's green (mean 59)
-                self.say("music off: its icon dimmed (%.0f -> %.0f)" % (before, after[-1]))
-                return
-            time.sleep(0.3)
-        raise PlayFailure("music off: the icon did not dim (%.0f -> %s)" % (before, [round(a) for a in after[-3:]]))
+            return after[-1] < before - 0.5 * (before - 59)  # half way to the menu's green (mean 59)
+        if not self.s.poll("the music icon dimmed", dimmed, 30, every=0.3, required=False):
+            raise PlayFailure("music off: the icon did not dim (%.0f -> %s)" % (before, [round(a) for a in after[-3:]]))
+        self.say("music off: its icon dimmed (%.0f -> %.0f)" % (before, after[-1]))
 
     def toggle_sound_and_settings(self):
         """The sound icon switches the effects off without a sound and on again with "click";
@@ -246,25 +246,25 @@ class Player:
         """Enter in the menu starts a round at once (no effect is played): by the time the game
         has taken the key, the round is dealt and shows with the next frame."""
         self.expect_silence(self.s.key, "Return", why="Enter in the menu")
-        self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
+        self.wait_table()
         self.say("round of %d cards on the table (started with Enter)" % self.cards)
 
     def start_round(self):
         # The start card acts only once the menu cards lie still (they turn for 60 steps, which
         # a busy machine may draw only now and then); before that a click gives only its
         # "click". Both effects come in the step that reads the click.
-        end = time.monotonic() + 300
-        while True:
+        def started():
             got = self.effects(self.s.click, *self.screen.menu_card_centre("start"))
             if not self.expect(got, ["click.wav", "uncover.wav"], "a click on the start card"):
                 raise PlayFailure("start card clicked: no 'click' heard")
             if got[-1:] == ["uncover.wav"]:
-                break
-            if time.monotonic() >= end:
-                raise PlayFailure("the start card never started a round")
+                return True
             self.say("start card: 'click' only (the menu cards still move), clicking again")
             self.wait_still(self.menu_cards_box(), "the menu cards")
-        self.wait_until("the table of the round", lambda: self.table_shows(self.s.screenshot()), 120)
+            return False
+        if not self.s.poll("a round from the start card", started, 300, every=0, required=False):
+            raise PlayFailure("the start card never started a round")
+        self.wait_table()
         self.say("round of %d cards on the table" % self.cards)
 
     # -- a round --
@@ -272,15 +272,15 @@ class Player:
     def pick(self, card, sounds, timeout=120):
         """Clicks a card until the game takes it (a card is refused while another moves)."""
         x, y = self.screen.card_centre(self.cards, card)
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            got = self.expect(self.effects(self.s.click, x, y), sounds, "a click on card %d" % card)
-            if got:
-                return got
-            # Refused (the game has taken the click in silence): the card that blocks it moves
-            # for about a second.
-            time.sleep(0.3)
-        raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
+
+        def taken():
+            return self.expect(self.effects(self.s.click, x, y), sounds, "a click on card %d" % card)
+        # Refused (the game has taken the click in silence): the card that blocks it moves for
+        # about a second, so the next click comes a little later.
+        got = self.s.poll("card %d taken" % card, taken, timeout, every=0.3, required=False)
+        if not got:
+            raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
+        return got
 
     def expect_silence(self, action, *args, why):
         """Gives an input that the game must take without any effect."""
@@ -317,16 +317,17 @@ class Player:
         """After the second card: "stack" (a pair), or a mismatch that a click on the bare table
         covers with "uncover"."""
         cover_at = self.screen.empty_table_point(self.cards)
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+
+        def settled():
             if self.hear(["stack.wav"], 0.8):
-                return True
+                return "stack.wav"
             # A click before the second card has come to rest does nothing.
-            got = self.expect(self.effects(self.s.click, *cover_at), ["stack.wav", "uncover.wav"],
-                              "a click on the table")
-            if got:
-                return got == "stack.wav"
-        raise PlayFailure("cards %d and %d: neither 'stack' nor a covered mismatch" % (a, b))
+            return self.expect(self.effects(self.s.click, *cover_at), ["stack.wav", "uncover.wav"],
+                               "a click on the table")
+        got = self.s.poll("cards %d and %d settled" % (a, b), settled, timeout, every=0, required=False)
+        if not got:
+            raise PlayFailure("cards %d and %d: neither 'stack' nor a covered mismatch" % (a, b))
+        return got == "stack.wav"
 
     def play_round(self, number, opened=None):
         """Takes every pair by trial. `opened`: a card already picked as the round's first."""
@@ -384,17 +385,18 @@ class Player:
         leaders = [p for p in sorted(won) if won[p] == best]
         want = [BACK_COLOURS[p] for p in leaders]
         seen = []
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+
+        def shown():
             image = self.s.screenshot()
-            seen = [colour_name(patch_mean(image, self.screen.winner_panel_point(len(leaders), k), 2))
-                    for k in range(len(leaders))]
-            if seen == want:
-                self.say("winners shown: player(s) %s" % leaders)
-                return
-            time.sleep(0.4)  # falling particles may cover a panel for a moment
-        self.problems.append("round end: winner panels should show %s (players %s), seen %s"
-                             % (want, leaders, seen))
+            seen[:] = [colour_name(patch_mean(image, self.screen.winner_panel_point(len(leaders), k), 2))
+                       for k in range(len(leaders))]
+            return seen == want
+        # Falling particles may cover a panel for a moment.
+        if self.s.poll("the winner panels", shown, timeout, every=0.4, required=False):
+            self.say("winners shown: player(s) %s" % leaders)
+        else:
+            self.problems.append("round end: winner panels should show %s (players %s), seen %s"
+                                 % (want, leaders, seen))
 
     # -- the round end --
 
@@ -419,8 +421,8 @@ class Player:
         """The round end's menu button, the corner button during a round, or Escape: back to
         the menu, whose start card turns ("cover")."""
         x, y = self.screen.button_centre(button) if button != "escape" else (0, 0)
-        end = time.monotonic() + 180
-        while time.monotonic() < end:
+
+        def in_menu():
             if button == "escape":
                 self.s.key("Escape")
             else:
@@ -429,16 +431,17 @@ class Player:
             # the menu's start card turns with "cover" in the step that shows the menu.
             self.s.next_step()
             if self.expect(self.drain(), ["cover.wav"], "the %s button" % button):
-                self.wait_still(self.menu_cards_box(), "the menu cards")
-                self.say("back in the menu")
-                return
+                return True
             # The cards of the last pair lie over the round end's buttons until they have flown
             # to the stack, and take the click. Try again only while the round still shows: the
             # same click in the menu would end the game (corner, Escape).
             if not self.table_shows(self.s.screenshot()):
                 raise PlayFailure("the %s button: neither the menu's 'cover' nor the round" % button)
-            time.sleep(1)
-        raise PlayFailure("the %s button did not lead to the menu" % button)
+            return False
+        if not self.s.poll("the menu after the %s button" % button, in_menu, 180, every=1, required=False):
+            raise PlayFailure("the %s button did not lead to the menu" % button)
+        self.wait_still(self.menu_cards_box(), "the menu cards")
+        self.say("back in the menu")
 
     def close_game(self, timeout=120):
         x, y = self.screen.button_centre("corner")

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Tests of the shared scene modules: the reader of the game's C++ tables, the decoration placements
-# it gives, the asset list, and the transform conventions (ctest assets_scene).
+# it gives, the asset list, and the transform conventions (ctest tools_scene).
 import math
 import os
 import sys

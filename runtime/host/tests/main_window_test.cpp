@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "box_closer.h"
 #include "host_checks.h"
 #include "core/dll_call.h"
 #include "core/sysvars.h"
 #include "host/host.h"
 #include "host/host_state.h"
+#include "support/box_closer.h"
 #include "support/calling_conventions.h"
 
 namespace {
