@@ -85,9 +85,18 @@ void fastmode_hook_set(int on) { p_set_fastmode(on); }
 const p_fastmode_hooks kFastmodeHooks = {fastmode_hook_get, fastmode_hook_set};
 
 // The variables that do more than keep an integer: each stores value and gives back the old one.
-p_variant store_errorlevel(const p_variant& value) {
-  p_variant old = p_variant_from_int(p_errorlevel());
-  p_set_errorlevel(value.int_value);
+// A variable another module keeps: the old value from its getter, the new one to its setter.
+template <auto get, auto set>
+p_variant store_through(const p_variant& value) {
+  p_variant old = p_variant_from_int(get());
+  set(value.int_value);
+  return old;
+}
+// A text cell of this module, handed back with a reference to it.
+template <p_string& (*cell)()>
+p_variant store_text(const p_variant& value) {
+  p_variant old = p_variant_from_text(cell(), &cell());
+  cell().assign(value.text);
   return old;
 }
 p_variant store_fastmode(const p_variant& value) {
@@ -120,16 +129,6 @@ p_variant store_onerror(const p_variant& value) {
   p_set_onerror(value.int_value != 0 ? 1 : 0);
   return old;
 }
-p_variant store_decimals(const p_variant& value) {
-  p_variant old = p_variant_from_int(p_get_decimals());
-  p_set_decimals(value.int_value);
-  return old;
-}
-p_variant store_numwidth(const p_variant& value) {
-  p_variant old = p_variant_from_int(p_get_numwidth());
-  p_set_numwidth(value.int_value);
-  return old;
-}
 // sqldel: one character, or the first character and the rest as a second delimiter.
 p_variant store_sqldel(const p_variant& value) {
   p_variant old = p_variant_from_text(p_sqldel(), &p_sqldel());
@@ -139,16 +138,6 @@ p_variant store_sqldel(const p_variant& value) {
     p_sqldel().init_range(value.text.buffer, 0, 1);
     p_sqldel_rest().init_range(value.text.buffer, 1, value.text.length - 1);
   }
-  return old;
-}
-p_variant store_sqlnull(const p_variant& value) {
-  p_variant old = p_variant_from_text(p_sqlnull(), &p_sqlnull());
-  p_sqlnull().assign(value.text);
-  return old;
-}
-p_variant store_sqlfile(const p_variant& value) {
-  p_variant old = p_variant_from_text(p_sqlfile(), &p_sqlfile());
-  p_sqlfile().assign(value.text);
   return old;
 }
 // A new log file starts with a header of the date and time.
@@ -161,11 +150,6 @@ p_variant store_logfile(const p_variant& value) {
 p_variant store_listdel(const p_variant& value) {
   p_variant old = p_variant_from_text(p_listdel(), &p_listdel());
   p_listdel().assign_cstr(value.text.buffer);  // up to the first NUL
-  return old;
-}
-p_variant store_regex(const p_variant& value) {
-  p_variant old = p_variant_from_int(p_get_regex());
-  p_set_regex(value.int_value);
   return old;
 }
 // The program's charset values differ from the stored codes.
@@ -198,7 +182,7 @@ struct sysvar_row {
 
 const sysvar_row kSysvarRows[] = {
     {"winproc", &p_sysvars.winproc, nullptr},
-    {"errorlevel", nullptr, store_errorlevel},
+    {"errorlevel", nullptr, store_through<p_errorlevel, p_set_errorlevel>},
     {"fastmode", nullptr, store_fastmode},
     {"messagemode", nullptr, store_messagemode},
     {"randseed", nullptr, store_randseed},
@@ -211,16 +195,16 @@ const sysvar_row kSysvarRows[] = {
     {"dbmemowidth", &p_sysvars.dbmemowidth, nullptr},
     {"debugmode", &p_sysvars.debugmode, nullptr},
     {"onerror", nullptr, store_onerror},
-    {"decimals", nullptr, store_decimals},
-    {"numwidth", nullptr, store_numwidth},
+    {"decimals", nullptr, store_through<p_get_decimals, p_set_decimals>},
+    {"numwidth", nullptr, store_through<p_get_numwidth, p_set_numwidth>},
     {"strwidth", &p_sysvars.strwidth, nullptr},
     {"filemode", &p_sysvars.filemode, nullptr},
     {"sqldel", nullptr, store_sqldel},
-    {"sqlnull", nullptr, store_sqlnull},
-    {"sqlfile", nullptr, store_sqlfile},
+    {"sqlnull", nullptr, store_text<p_sqlnull>},
+    {"sqlfile", nullptr, store_text<p_sqlfile>},
     {"logfile", nullptr, store_logfile},
     {"listdel", nullptr, store_listdel},
-    {"regex", nullptr, store_regex},
+    {"regex", nullptr, store_through<p_get_regex, p_set_regex>},
     {"printres", &p_sysvars.printres, nullptr},
     {"charset", nullptr, store_charset},
     {"ogldepth", &p_sysvars.ogldepth, nullptr},
