@@ -1,4 +1,5 @@
-// gl_context: "init", "done", "clear", "show" and the texture bind.
+// gl_context: "init", "done", "clear", "show" and the texture bind; reading the shown frame back
+// for the host's picture source "&oglbmp".
 #include "gl3d/gl_context.h"
 
 #include <GL/gl.h>
@@ -161,6 +162,36 @@ double p_gl_clear() {
 }
 
 int32_t p_gl_show() { return SwapBuffers(p_gl_state.dc) ? 1 : 0; }
+
+bool p_gl_read_frame(p_gl_frame* frame) {
+  if (!p_gl_state.rc || wglGetCurrentContext() != p_gl_state.rc) return false;
+  RECT client = {0, 0, 0, 0};
+  GetClientRect(p_gl_window, &client);
+  frame->width = client.right - client.left;
+  frame->height = client.bottom - client.top;
+  if (frame->width <= 0 || frame->height <= 0) {
+    frame->width = frame->height = 0;
+    frame->pixels.clear();
+    return true;
+  }
+  frame->pixels.assign(static_cast<size_t>(frame->width) * frame->height, 0);
+  GLboolean double_buffered = GL_FALSE;
+  glGetBooleanv(GL_DOUBLEBUFFER, &double_buffered);
+  const GLint frame_buffer = double_buffered ? GL_BACK : GL_FRONT;
+  GLint read_buffer = frame_buffer;
+  glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+  if (read_buffer != frame_buffer) glReadBuffer(static_cast<GLenum>(frame_buffer));
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+  glReadPixels(0, 0, frame->width, frame->height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame->pixels.data());
+  glPopClientAttrib();
+  if (read_buffer != frame_buffer) glReadBuffer(static_cast<GLenum>(read_buffer));
+  return true;
+}
 
 void p_gl_bind_texture(int32_t texture) {
   if (texture == 0) {

@@ -62,6 +62,34 @@ HBITMAP copy_client_area(HWND window, HDC like) {
   return bitmap;
 }
 
+// "&oglbmp": the last rendered frame, read from OpenGL before it is shown, as a bitmap compatible
+// with the window. Not the window's GDI pixels: under Wine a window whose pixel format the
+// program thread has just set still gives its GDI picture (the back buffer it paints from) to a
+// copy from its DC until the GUI thread has run again, and a paint of the window lays that back
+// buffer over the frame on screen until the next swap. On a thread where the layer's context is
+// not current the frame cannot be read: the window's client area then, as it shows.
+HBITMAP opengl_frame_copy() {
+  p_gl_frame frame;
+  const bool read = p_gl_read_frame(&frame);
+  p_gl_show();
+  if (!read) return copy_client_area(p_gl_window, nullptr);
+  HDC dc = GetDC(p_gl_window);
+  if (!dc) return nullptr;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, frame.width, frame.height);
+  if (bitmap && !frame.pixels.empty()) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = frame.width;
+    info.bmiHeader.biHeight = frame.height;  // rows bottom to top, as OpenGL reads them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBits(dc, bitmap, 0, static_cast<UINT>(frame.height), frame.pixels.data(), &info, DIB_RGB_COLORS);
+  }
+  ReleaseDC(p_gl_window, dc);
+  return bitmap;
+}
+
 // The clipboard's bitmap, copied: the clipboard keeps its own (a handle the program later frees
 // must never be the clipboard's).
 HBITMAP clipboard_bitmap() {
@@ -203,8 +231,7 @@ HBITMAP p_picture_special(const p_string& name) {
       p_error(400, nullptr);
       return nullptr;
     }
-    p_gl_show();  // the last rendered frame is shown, then copied
-    return copy_client_area(p_gl_window, nullptr);
+    return opengl_frame_copy();
   }
   if (lstrcmpiA(text, "&clpbmp") == 0) return clipboard_bitmap();
   return static_cast<HBITMAP>(LoadImageA(g_host.instance, text, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));

@@ -1,9 +1,11 @@
 // "Init", "Clear", "Show", "Done" on a window owned by another thread: default state, the pixel
-// format, the projection, reading the back buffer before the swap, and a second "Init".
+// format, the projection, reading the back buffer before the swap (also the frame the host
+// copies), and a second "Init".
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_context.h"
@@ -80,6 +82,44 @@ TEST_F(Context, ClearReturnsAspectAndClearsBackBuffer) {
   EXPECT_NEAR(proj[0], f / 1.5, 1e-5);
   EXPECT_NEAR(proj[5], f, 1e-5);
   EXPECT_EQ(p_gl("Show").int_value, 1);
+}
+
+// The frame the host's "&oglbmp" copies: the back buffer over the client area, the bottom row
+// first, read whatever read buffer and packing the program set, which stay as they were. No
+// frame on a thread where the context is not current.
+TEST_F(Context, ReadFrameIsTheBackBufferAndLeavesReadingStateAlone) {
+  const int32_t hwnd = static_cast<int32_t>(reinterpret_cast<intptr_t>(gui_.window()));
+  p_gl("Init", vi(hwnd), vf(0), vf(0), vf(1.0), vi(0));  // blue clear colour
+  p_gl("Clear");
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);  // the bottom-left pixel red
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 7);
+  p_gl_frame frame;
+  ASSERT_TRUE(p_gl_read_frame(&frame));
+  ASSERT_EQ(frame.width, gui_.width());
+  ASSERT_EQ(frame.height, gui_.height());
+  ASSERT_EQ(frame.pixels.size(), static_cast<size_t>(frame.width) * frame.height);
+  EXPECT_EQ(frame.pixels[0] & 0xFFFFFF, 0xFF0000u);  // B, G, R bytes: red
+  EXPECT_EQ(frame.pixels[1] & 0xFFFFFF, 0x0000FFu);  // blue
+  EXPECT_EQ(frame.pixels.back() & 0xFFFFFF, 0x0000FFu);
+  GLint v = 0;
+  glGetIntegerv(GL_READ_BUFFER, &v);
+  EXPECT_EQ(v, GL_FRONT);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &v);
+  EXPECT_EQ(v, 1);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &v);
+  EXPECT_EQ(v, 7);
+  bool read_elsewhere = true;
+  std::thread([&read_elsewhere] {
+    p_gl_frame none;
+    read_elsewhere = p_gl_read_frame(&none);
+  }).join();
+  EXPECT_FALSE(read_elsewhere);
 }
 
 TEST_F(Context, SecondInitReleasesTheFirstContext) {

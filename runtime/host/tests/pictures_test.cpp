@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include "core/dll_call.h"
 #include "core/errors.h"
 #include "core/sysvars.h"
 #include "gl3d/gl3d.h"
@@ -339,15 +341,80 @@ TEST_F(Pictures, BitmapResourcesOfTheProgram) {
   EXPECT_EQ(failures.messages, std::vector<std::string>{"Bitmap nicht ladbar: NO_SUCH_BITMAP"});
 }
 
-// ---- With OpenGL on the main window: the last frame copied, and a loaded picture becomes the
-// texture the game draws with ("GetTextureBMP").
+// ---- OpenGL: the last frame copied, and a loaded picture becomes the texture the game draws with
+// ("GetTextureBMP").
+
+// A frame that shows which way up a copy is: the clear colour of "Init" (blue), the top-left
+// quarter green.
+constexpr uint32_t frame_blue = 0x0000FF, frame_green = 0x00FF00;
+
+void init_opengl_on(HWND window) {
+  p_gl("Init", vi(cell_of(window)), p_variant_from_float(0), p_variant_from_float(0), p_variant_from_float(1),
+       vi(0));
+}
+
+void draw_quartered_frame() {
+  p_gl("Clear");
+  RECT client = {};
+  GetClientRect(p_gl_window, &client);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, client.bottom - client.bottom / 2, client.right / 2, client.bottom / 2);  // from the bottom left
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0, 0, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void expect_quartered_frame(int32_t bitmap) {
+  ASSERT_NE(bitmap, 0);
+  pixels p = read_pixels(handle_from<HBITMAP>(bitmap));
+  RECT client = {};
+  GetClientRect(p_gl_window, &client);
+  ASSERT_EQ(p.width, client.right);
+  ASSERT_EQ(p.height, client.bottom);
+  int wrong = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint32_t want = x < p.width / 2 && y < p.height / 2 ? frame_green : frame_blue;
+      if (p.at(x, y) != want && wrong++ < 3)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << p.at(x, y) << " instead of " << want;
+    }
+  EXPECT_EQ(wrong, 0) << "pixels that are not the frame's";
+}
+
+// While it lives, the GUI thread is held in a call (made for it by a thread of its own) and
+// handles no message: as on a busy machine, where it may not have run for a while.
+class gui_thread_held {
+ public:
+  gui_thread_held() {
+    entered_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([] { p_call_proc_wide(reinterpret_cast<uintptr_t>(&hold), 0, nullptr); });
+    EXPECT_EQ(WaitForSingleObject(entered_, 60000), WAIT_OBJECT_0);
+  }
+  ~gui_thread_held() {
+    SetEvent(release_);
+    thread_.join();
+    CloseHandle(entered_);
+    CloseHandle(release_);
+  }
+
+ private:
+  static intptr_t WINAPI hold() {
+    SetEvent(entered_);
+    WaitForSingleObject(release_, 60000);
+    return 0;
+  }
+  static inline HANDLE entered_ = nullptr;
+  static inline HANDLE release_ = nullptr;
+  std::thread thread_;
+};
 
 class WithOpenGl : public Pictures {
  protected:
   void SetUp() override {
     Pictures::SetUp();
-    p_gl("Init", vi(cell_of(p_main_window_handle())), p_variant_from_float(0), p_variant_from_float(0),
-         p_variant_from_float(1), vi(0));
+    init_opengl_on(p_main_window_handle());
     ASSERT_NE(p_gl_window, nullptr);
   }
   void TearDown() override {
@@ -357,18 +424,48 @@ class WithOpenGl : public Pictures {
 };
 
 TEST_F(WithOpenGl, CopyOfTheLastFrame) {
-  // A paint still pending would blit the window's GDI buffer over the frame between the swap
-  // and the copy: the GUI thread paints now, before the frame is drawn.
-  UpdateWindow(p_gl_window);
-  p_gl("Clear");  // blue, the colour "Init" set
-  int32_t frame = keep(p_create("hPic", vi(0), vs("&OGLBMP")));
-  ASSERT_NE(frame, 0);
-  pixels p = read_pixels(handle_from<HBITMAP>(frame));
+  draw_quartered_frame();
+  expect_quartered_frame(keep(p_create("hPic", vi(0), vs("&OGLBMP"))));
+}
+
+// A shown window that never had OpenGL, made by the GUI thread; OpenGL set up on it, a frame
+// drawn and copied while the GUI thread is held, as on a busy machine where it has not run since
+// the program thread set the pixel format: the copy is the frame, not the window's GDI picture.
+TEST_F(Pictures, CopyOfTheLastFrameBeforeTheGuiThreadRuns) {
+  const intptr_t popup = static_cast<int32_t>(WS_POPUP);  // a DWORD argument, its top bit set
+  intptr_t create[12] = {0, reinterpret_cast<intptr_t>("STATIC"), reinterpret_cast<intptr_t>(""), popup,
+                         340, 0, 200, 150, 0, 0, 0, 0};
+  HWND window = reinterpret_cast<HWND>(p_call_dll_wide("USER32", "CreateWindowExA", 12, create));
+  ASSERT_NE(window, nullptr);
+  intptr_t show[2] = {reinterpret_cast<intptr_t>(window), SW_SHOWNOACTIVATE};
+  p_call_dll_wide("USER32", "ShowWindow", 2, show);
+  sync_with_gui_thread();
+  int32_t frame = 0;
+  {
+    gui_thread_held held;
+    init_opengl_on(window);
+    draw_quartered_frame();
+    frame = keep(p_create("hPic", vi(0), vs("&oglbmp")));
+  }
+  expect_quartered_frame(frame);
+  p_gl("Done");
+  intptr_t destroy[1] = {reinterpret_cast<intptr_t>(window)};
+  p_call_dll_wide("USER32", "DestroyWindow", 1, destroy);
+}
+
+// A thread on which the context is not current cannot read the frame: it gets the window's
+// client area as it shows.
+TEST_F(WithOpenGl, CopyOnAThreadWithoutTheContextIsTheClientArea) {
+  draw_quartered_frame();
+  int32_t copy = 0;
+  std::thread([&copy] { copy = p_create("hPic", vi(0), vs("&oglbmp")); }).join();
+  ASSERT_NE(keep(copy), 0);
+  BITMAP info = {};
+  GetObjectA(handle_from<HBITMAP>(copy), sizeof info, &info);
   RECT client = {};
   GetClientRect(p_gl_window, &client);
-  EXPECT_EQ(p.width, client.right);
-  EXPECT_EQ(p.height, client.bottom);
-  EXPECT_EQ(p.at(p.width / 2, p.height / 2), 0x0000FFu);
+  EXPECT_EQ(info.bmWidth, client.right);
+  EXPECT_EQ(info.bmHeight, client.bottom);
 }
 
 TEST_F(WithOpenGl, GameTextureThroughGetTextureBmp) {
