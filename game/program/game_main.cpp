@@ -55,7 +55,7 @@ bool skipMenu() {
 
 void shutDown() {
   writeSettings();
-  gameCall(playTransition, 2, 0, 1);
+  gameCall(playTransition, transition::closing, transition::black, transition::withMusic);
   gl("Done");
   disposeRecords(cards);
   disposeRecords(objects);
@@ -182,7 +182,7 @@ void showFirstScreen() {
     gameCall(setupMenu);
   }
   quitGame = 0;
-  gameCall(playTransition, 1, 0, 0);
+  gameCall(playTransition, transition::opening, transition::black, transition::withoutMusic);
   if (smoothMode == 1) {
     p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
     cursorShape = 1;
@@ -196,7 +196,7 @@ p_variant* gameMain(p_variant* result, int count, ...) {
   installErrorProcedure();  // before any step that can fail
   prepareGame();
   openGameWindow();
-  redrawCode = 5;
+  redrawCode = redraw::start;
   gameCall(loadSounds);
   setUpScene();
   showFirstScreen();

@@ -175,7 +175,7 @@ void setUpProcess() {
 void startOver() {
   setStartValues();
   quitGame = menuMode = roundMode = settingsOpen = 0;
-  redrawCode = 5;
+  redrawCode = redraw::start;
   debugLine = 0;
   loopCount = 0;
   fps = 0.0;
