@@ -1,7 +1,7 @@
-// game_main: start-up in its fixed order, the main loop, and the shutdown. DLLs are loaded and
-// bound in the order of the binding table (dlls/binding_table.h), the one list of what the game
-// binds; a missing DLL or export raises run-time error 248 at its first binding and ends the
-// program after the error box.
+// game_main: the start-up's phases in their fixed order, the main loop, and the shutdown. DLLs
+// are loaded and bound in the order of the binding table (dlls/binding_table.h), the one list of
+// what the game binds; a missing DLL or export raises run-time error 248 at its first binding
+// and ends the program after the error box.
 #include "program/game_main.h"
 
 #include <windows.h>
@@ -49,24 +49,13 @@ void bindDll(const char* file) {
       p_import_function(dll(file).module, p_string(row.export_name), p_string(row.alias));
 }
 
-void openWindow() {
-  p_window_title(p_string("Zelmora"));
-  p_window_style(0x50);  // no menu, popup
-  p_window_place(0, 0, screenWidth, screenHeight);
-  p_window_icon(p_string("A"));
-  p_cls_color(0);
-  p_set_window_long_style(p_main_window_handle(), WS_VISIBLE, 0);
-  callBound("setcursorpos", {p_double_to_int(screenWidth * 0.5), p_double_to_int(screenHeight * 0.5)});
-  ShowCursor(FALSE);
-}
-
 bool skipMenu() {
   return p_command_param_count() >= 1 && p_string_equal(p_command_param(1), p_string("skipmenu"));
 }
 
 void shutDown() {
   writeSettings();
-  gameCall(playTransition, 2, 0, 1);
+  gameCall(playTransition, transition::closing, transition::black, transition::withMusic);
   gl("Done");
   disposeRecords(cards);
   disposeRecords(objects);
@@ -95,6 +84,33 @@ void createArrays() {
   profiling = 0;
 }
 
+void bindMouserFunctions() {
+  loadDll("ProSpeed.dll");
+  loadDll("mouser.dll");
+  bindDll("mouser.dll");
+  mouserKeys = callBound("getallkeysaddr");
+}
+
+void createParticleArrays() {
+  spriteCount = 150;
+  createSpriteArrays();
+}
+
+void bindRemainingFunctions() {
+  bindDll("ProSpeed.dll");
+  loadDll("user32.dll");
+  bindDll("user32.dll");
+  loadDll("kernel32.dll");
+  bindDll("kernel32.dll");
+}
+
+void createLightAreas() {
+  p_area_dim(&specularColor, 16);
+  p_area_dim(&emissionColor, 16);
+  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
+  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
+}
+
 void setStartValues() {
   soundOn = 1;
   musicOn = 1;
@@ -112,30 +128,7 @@ void fillCardCounts() {
   for (int32_t i = 1; i <= 10; ++i) cardCounts->at(i) = p_val(p_field(counts, i, p_string(";"))).int_value;
 }
 
-p_variant* gameMain(p_variant* result, int count, ...) {
-  GAME_PROCEDURE_ENTER(count);
-  installErrorProcedure();  // before any step that can fail
-  declareRecords();
-  p_program_handshake();  // the GUI thread's queue, shared input, arrow cursor, truecolor 1
-  createArrays();
-
-  loadDll("ProSpeed.dll");
-  loadDll("mouser.dll");
-  bindDll("mouser.dll");
-  mouserKeys = callBound("getallkeysaddr");
-  spriteCount = 150;
-  createSpriteArrays();
-  bindDll("ProSpeed.dll");
-  loadDll("user32.dll");
-  bindDll("user32.dll");
-  loadDll("kernel32.dll");
-  bindDll("kernel32.dll");
-
-  p_area_dim(&specularColor, 16);
-  p_area_dim(&emissionColor, 16);
-  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
-  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
-
+void readStartSettings() {
   screenWidth = p_screen_width();
   screenHeight = p_screen_height();
   setStartValues();
@@ -144,31 +137,69 @@ p_variant* gameMain(p_variant* result, int count, ...) {
   validateSettings();
   p_randomize();
   p_set("Decimals", value(2));
+}
+
+void fillGameRecords() {
   fillRecords(cards, recordCard);
   fillRecords(players, recordPlayer);
   fillRecords(objects, recordObject);
+}
 
-  openWindow();
-  redrawCode = 5;
-  gameCall(loadSounds);
+void prepareGame() {
+  declareRecords();
+  p_program_handshake();  // the GUI thread's queue, shared input, arrow cursor, truecolor 1
+  createArrays();
+  bindMouserFunctions();
+  createParticleArrays();
+  bindRemainingFunctions();
+  createLightAreas();
+  readStartSettings();
+  fillGameRecords();
+}
+
+void openGameWindow() {
+  p_window_title(p_string("Zelmora"));
+  p_window_style(0x50);  // no menu, popup
+  p_window_place(0, 0, screenWidth, screenHeight);
+  p_window_icon(p_string("A"));
+  p_cls_color(0);
+  p_set_window_long_style(p_main_window_handle(), WS_VISIBLE, 0);
+  callBound("setcursorpos", {p_double_to_int(screenWidth * 0.5), p_double_to_int(screenHeight * 0.5)});
+  ShowCursor(FALSE);
+}
+
+void setUpScene() {
   gameCall(initScene);
   // Frames and pick passes need the rendering context that the scene initialisation sets up;
   // should it have set up none, the drawing state is set up here so the game still runs.
   if (p_gl_window == nullptr) initDrawingState();
+}
+
+void showFirstScreen() {
   if (skipMenu()) {
     gameCall(newGame, startCardCount());
   } else {
     gameCall(setupMenu);
   }
   quitGame = 0;
-  gameCall(playTransition, 1, 0, 0);
+  gameCall(playTransition, transition::opening, transition::black, transition::withoutMusic);
   if (smoothMode == 1) {
     p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
     cursorShape = 1;
   }
   ShowCursor(TRUE);
   gameCall(initTimer);
+}
 
+p_variant* gameMain(p_variant* result, int count, ...) {
+  GAME_PROCEDURE_ENTER(count);
+  installErrorProcedure();  // before any step that can fail
+  prepareGame();
+  openGameWindow();
+  redrawCode = redraw::start;
+  gameCall(loadSounds);
+  setUpScene();
+  showFirstScreen();
   runMainLoop();
   shutDown();
   return procedureResult(result, 0);

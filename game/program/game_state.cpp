@@ -27,7 +27,7 @@ p_array_static<p_string>* profileNames = nullptr;
 p_array_static<p_string>* profileLabels = nullptr;
 
 int32_t quitGame = 0, menuMode = 0, roundMode = 0, settingsOpen = 0;
-int32_t redrawCode = 5;
+int32_t redrawCode = redraw::start;
 int32_t smoothMode = 1, antiAlias = 0, profiling = 0, debugLine = 0;
 double debugX = 0.0, debugY = 0.0, debugScale = 1.0;
 int32_t loopCount = 0, frameSkip = 1;
@@ -57,7 +57,7 @@ int32_t soundOn = 1, musicOn = 1, musicVolume = 0, musicVolumeMax = 250;
 int32_t soundClick = 0, soundUncover = 0, soundCover = 0, soundStack = 0;
 int32_t transitionRunning = 0;
 double transitionProgress = 0.0;
-TransitionArgs transitionArgs = {0, 0, 0};
+TransitionArgs transitionArgs = {};  // no transition has run
 int32_t spriteCount = 150, spriteShape = 1;
 p_string statusText, versionText("0.9.1"), startDir;
 

@@ -28,7 +28,7 @@ struct Card {                // 112 bytes
   double angleX, angleY, angleZ;              // d25 d26 d27: degrees; angleY 0 face down, 180 up
   double baseAngleX, baseAngleY, baseAngleZ;  // d28 d29 d2A: angles at the start of a movement
   double homeX, homeY;       // d2B d2C: the card's grid place
-  uint16_t moveState;        // n2D: 0 rest, 1 turning up, 2 flying to a stack, 3 turning down
+  uint16_t moveState;        // n2D: a movement:: state
   double moveProgress;       // d2E: 0..1
   uint16_t pickOrder;        // n2F: 0 not picked, 1 first, 2 second
   uint16_t taken;            // n30: 1 once its pair was won
@@ -119,7 +119,7 @@ void disposeRecords(p_array_static<long>* array);
 // ---------------------------------------------------------------------------------------------
 // Mode and flow.
 extern int32_t quitGame, menuMode, roundMode, settingsOpen;
-extern int32_t redrawCode;   // non-zero asks for a frame; the frame renderer clears it
+extern int32_t redrawCode;   // a redraw:: reason asks for a frame; the frame renderer clears it
 extern int32_t smoothMode, antiAlias, profiling, debugLine;
 extern double debugX, debugY, debugScale;
 extern int32_t loopCount, frameSkip;
@@ -153,10 +153,10 @@ extern int32_t soundOn, musicOn, musicVolume, musicVolumeMax;
 extern int32_t soundClick, soundUncover, soundCover, soundStack;
 extern int32_t transitionRunning;
 extern double transitionProgress;
-struct TransitionArgs {
-  int32_t phase;   // 1 the overlay fades out (after a change of scene), 2 it fades in (before)
-  int32_t colour;  // colour code: 0 black, 2 the menu's green
-  int32_t music;   // 1 fade the music with the overlay
+struct TransitionArgs {  // playTransition's arguments, named in transition::
+  int32_t phase;   // opening or closing
+  int32_t colour;  // black or menuGreen
+  int32_t music;   // withMusic or withoutMusic
 };
 extern TransitionArgs transitionArgs;
 extern int32_t spriteCount, spriteShape;
@@ -183,3 +183,33 @@ constexpr int32_t creditsMusic = 1024, creditsLicence = 1025, creditsFont2 = 102
                   creditsFont1 = 1027, creditsTop = 1028;
 constexpr int32_t nothing = -1;
 }  // namespace pick
+
+// The four menu cards by their card number, which is also their pick name in the menu.
+namespace menuCard {
+constexpr int32_t cardSet = 1, cardCount = 2, players = 3, start = 4;
+constexpr int32_t count = 4;
+}  // namespace menuCard
+
+// A card's movement (`card.moveState`).
+namespace movement {
+constexpr uint16_t atRest = 0, turningUp = 1, flyingToStack = 2, turningDown = 3;
+}  // namespace movement
+
+// Why a frame is asked for: what each writer stores in `redrawCode` (none: no frame asked for).
+namespace redraw {
+constexpr int32_t none = 0;
+constexpr int32_t menuSetUp = 2, transitionStep = 3, particlesFalling = 4, start = 5, input = 6,
+                  hoverChange = 7, menuClick = 8, cardPicked = 11, cardMoving = 13, roundSetUp = 14,
+                  zoom = 22, tilt = 23, turn = 24;
+}  // namespace redraw
+
+// The arguments of playTransition (kept in `transitionArgs`).
+namespace transition {
+// The phase: closing, the overlay fades in over the old scene before a change (the music fades
+// out); opening, it fades out over the new scene after the change (the music fades in).
+constexpr int32_t opening = 1, closing = 2;
+// The overlay's colour.
+constexpr int32_t black = 0, menuGreen = 2;
+// Whether the music fades with the overlay.
+constexpr int32_t withoutMusic = 0, withMusic = 1;
+}  // namespace transition

@@ -160,24 +160,24 @@ void steerView() {
   if (down(keyUp)) viewTiltTarget += 2.0;
   if (down(keyDown)) viewTiltTarget -= 2.0;
   viewTiltTarget = clamp(viewTiltTarget, -70.0, 0.0);
-  ease(viewTilt, viewTiltTarget, 0.15, 23);
-  ease(viewTurn, viewTurnTarget, 0.15, 24);
+  ease(viewTilt, viewTiltTarget, 0.15, redraw::tilt);
+  ease(viewTurn, viewTurnTarget, 0.15, redraw::turn);
 
   if (down(keyMinus) || wheelDelta < 0) viewZoomTarget -= 0.2;
   if (down(keyPlus) || wheelDelta > 0) viewZoomTarget += 0.2;
   viewZoomTarget = clamp(viewZoomTarget, -2.0, -0.4);
-  ease(viewZoom, viewZoomTarget, 0.1, 22);
+  ease(viewZoom, viewZoomTarget, 0.1, redraw::zoom);
 
-  if (inputActive == 1 || mouseDrag == 1) redrawCode = 6;
+  if (inputActive == 1 || mouseDrag == 1) redrawCode = redraw::input;
 }
 
 // Step 17: Escape or the close button leaves a round or the game; Enter or Space start a round.
 void handleKeys() {
   const bool leave = hit(keyEscape) || clickName == pick::close;
   if (leave && roundMode == 1) {
-    gameCall(playTransition, 2, 2, 1);
+    gameCall(playTransition, transition::closing, transition::menuGreen, transition::withMusic);
     gameCall(setupMenu);
-    gameCall(playTransition, 1, 2, 1);
+    gameCall(playTransition, transition::opening, transition::menuGreen, transition::withMusic);
   } else if (leave && menuMode == 1) {
     quitGame = 1;
   } else if ((hit(keyEnter) || hit(keySpace)) && menuMode == 1) {
@@ -197,11 +197,11 @@ p_string onOff(int32_t on) { return p_string(on == 1 ? "off" : "on"); }
 // The menu's label for what the mouse is over; a name without a label keeps the current one.
 p_string hoverLabel(int32_t name) {
   switch (name) {
-    case 1: return p_string("      Card Set");
-    case 2:
+    case menuCard::cardSet: return p_string("      Card Set");
+    case menuCard::cardCount:
       return p_string(("      " + std::to_string(cardCounts->at(numCardsIndex)) + " Cards").c_str());
-    case 3: return p_string(("       " + std::to_string(numPlayer) + " Player").c_str());
-    case 4: return p_string("    Start Game");
+    case menuCard::players: return p_string(("       " + std::to_string(numPlayer) + " Player").c_str());
+    case menuCard::start: return p_string("    Start Game");
     case pick::close: return p_string("    Exit Game");
     case pick::music: return p_string_concat(p_string("     Music "), onOff(musicOn));
     case pick::sound: return p_string_concat(p_string("     Sound "), onOff(soundOn));
@@ -228,7 +228,7 @@ void hover() {
     cursorShape = 1;
   }
   statusText = hoverLabel(hoverName);
-  redrawCode = 7;
+  redrawCode = redraw::hoverChange;
 }
 
 // Step 20: a click runs a pick pass of its own and acts on what it names.
@@ -312,7 +312,7 @@ void mainLoopIteration() {
   music();
 
   ++loopCount;
-  if (redrawCode != 0 && loopCount % frameSkip == 0) gameCall(drawScene, 0);
+  if (redrawCode != redraw::none && loopCount % frameSkip == 0) gameCall(drawScene, 0);
   gameCall(profileMark, "last");
   pace();
   gameCall(profileMark, "");

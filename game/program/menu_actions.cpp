@@ -3,6 +3,7 @@
 #include "program/menu_actions.h"
 
 #include "program/bound_calls.h"
+#include "program/credits.h"
 #include "program/game_state.h"
 #include "program/main_loop.h"
 #include "program/procedure.h"
@@ -12,20 +13,6 @@
 
 namespace {
 
-// The pages the credits lines open.
-struct CreditsLink {
-  int32_t name;
-  const char* page;
-};
-const CreditsLink creditsLinks[] = {
-    {pick::creditsTop, "https://www.ostrevan.example/zelmora/"},
-    {pick::creditsMusic, "https://en.wikipedia.org/wiki/Jingle_Bells"},
-    {pick::creditsLicence, "https://creativecommons.org/publicdomain/zero/1.0/"},
-    {pick::creditsFont1, "http://www.craigrozynski.com"},
-    {pick::creditsFont2, "http://www.impallari.com"},
-};
-
-constexpr int32_t menuCardSet = 1, menuCardCount = 2, menuPlayers = 3, menuStart = 4;
 constexpr int32_t countEntries = 8;  // cardCounts entries the menu offers (1..8)
 
 // The window steps aside for the page, and from then on a click is no longer one in the menu
@@ -41,14 +28,14 @@ void openCreditsPage(int32_t name) {
 
 void nextPlayerCount() {
   numPlayer = numPlayer == 4 ? 1 : numPlayer + 1;
-  cardAt(menuPlayers).motif = static_cast<uint16_t>(slot::start + numPlayer);
+  cardAt(menuCard::players).motif = static_cast<uint16_t>(slot::start + numPlayer);
   refreshLabel();
 }
 
 // The card count cycles through the offered counts; a card showing a picture outside them
 // (a count index from elsewhere) stays as it is.
 void nextCardCount() {
-  Card& card = cardAt(menuCardCount);
+  Card& card = cardAt(menuCard::cardCount);
   if (card.motif == slot::cardCountBase + countEntries) {
     card.motif = slot::cardCountBase + 1;
     numCardsIndex = 1;
@@ -64,10 +51,10 @@ void nextCardCount() {
 
 // The start card turns all four menu cards face down; the round starts when they are down.
 void start() {
-  if (cardAt(menuCardSet).moveState != 0) return;
-  for (int32_t i = 1; i <= 4; ++i) {
+  if (cardAt(menuCard::cardSet).moveState != movement::atRest) return;
+  for (int32_t i = 1; i <= menuCard::count; ++i) {
     cardAt(i).pickOrder = 0;
-    cardAt(i).moveState = 3;
+    cardAt(i).moveState = movement::turningDown;
   }
   callBound("sleepw", {100});
   soundEffect("uncover");
@@ -78,15 +65,9 @@ void start() {
 int32_t startCardCount() { return numCards > 2 ? numCards : 16; }
 
 void startRound() {
-  gameCall(playTransition, 2, 0, 1);
+  gameCall(playTransition, transition::closing, transition::black, transition::withMusic);
   gameCall(newGame, startCardCount());
-  gameCall(playTransition, 1, 0, 1);
-}
-
-const char* creditsPage(int32_t name) {
-  for (const CreditsLink& link : creditsLinks)
-    if (link.name == name) return link.page;
-  return nullptr;
+  gameCall(playTransition, transition::opening, transition::black, transition::withMusic);
 }
 
 void refreshLabel() { prevHoverName = p_rnd(99) - 200; }
@@ -105,14 +86,14 @@ void menuClick(int32_t name) {
   } else if (name == pick::music) {
     musicOn = 1 - musicOn;  // the main loop fades the music in or out
     refreshLabel();
-  } else if (name == menuPlayers) {
+  } else if (name == menuCard::players) {
     nextPlayerCount();
-  } else if (name == menuCardCount) {
+  } else if (name == menuCard::cardCount) {
     nextCardCount();
-  } else if (name == menuStart) {
+  } else if (name == menuCard::start) {
     start();
   }
-  redrawCode = 8;
+  redrawCode = redraw::menuClick;
 }
 
 void roundClick(int32_t name) {

@@ -15,6 +15,3 @@ void roundClick(int32_t name);
 
 // Makes the next iteration rebuild the hover label for the unchanged hovered name.
 void refreshLabel();
-
-// The web page a credits line (1024..1028) opens; null for any other name.
-const char* creditsPage(int32_t name);

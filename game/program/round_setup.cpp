@@ -145,7 +145,7 @@ p_variant* newGame(p_variant* result, int count, ...) {
   deleteCardBodyLists();  // the next frame builds the bodies at the new card size
   gameCall(dealPairs);
   gameCall(resetSprites);
-  redrawCode = 14;
+  redrawCode = redraw::roundSetUp;
   gameCall(playMusic, "winteryloop");
   return procedureResult(result, 0);
 }
@@ -161,23 +161,23 @@ p_variant* setupMenu(p_variant* result, int count, ...) {
   clearRoundState();
   gameCall(resetPlayers);
 
-  cardsInPlay = 4;
+  cardsInPlay = menuCard::count;
   viewTilt = -20.0;
   viewZoom = -1.0;
   fillRecords(cards, recordCard);
-  for (int32_t i = 1; i <= 4; ++i) {
+  for (int32_t i = 1; i <= menuCard::count; ++i) {
     Card& card = cardAt(i);
     card.number = i;
     card.x = 16.0 * (i - 1);
     card.y = 16.0;
     card.pickOrder = 1;
-    card.moveState = 1;  // the four menu cards start turning face up at once
+    card.moveState = movement::turningUp;  // the four menu cards start turning face up at once
   }
-  cardAt(1).motif = 5;  // the card set shows one of its motifs
-  cardAt(2).motif = static_cast<uint16_t>(slot::cardCountBase + numCardsIndex);
-  cardAt(3).motif = static_cast<uint16_t>(slot::start + numPlayer);
-  cardAt(4).motif = static_cast<uint16_t>(slot::start);
-  redrawCode = 2;
+  cardAt(menuCard::cardSet).motif = 5;  // the card set shows one of its motifs
+  cardAt(menuCard::cardCount).motif = static_cast<uint16_t>(slot::cardCountBase + numCardsIndex);
+  cardAt(menuCard::players).motif = static_cast<uint16_t>(slot::start + numPlayer);
+  cardAt(menuCard::start).motif = static_cast<uint16_t>(slot::start);
+  redrawCode = redraw::menuSetUp;
   deleteCardBodyLists();  // the next frame builds the bodies at the new card size
   gameCall(playMusic, "jinglebells");
   return procedureResult(result, 0);

@@ -16,7 +16,7 @@ p_variant* playTransition(p_variant* result, int count, ...) {
   while (transitionProgress < 1.0) {
     transitionProgress += step;
     gameCall(drawScene, 0);
-    redrawCode = 3;
+    redrawCode = redraw::transitionStep;
   }
   transitionRunning = 0;
   return procedureResult(result, 0);

@@ -16,8 +16,6 @@ constexpr double piApprox = 3.141592;            // the animation's own constant
 constexpr double progressStep = 0.01666666667;   // 60 steps per movement
 constexpr uint32_t pairHoldMs = 700;             // a won pair stays face up this long
 
-enum MoveState : uint16_t { atRest = 0, turningUp = 1, flyingToStack = 2, turningDown = 3 };
-
 // The pair hold: moveHoldUntil is the tick up to which it lasts. Once the hold has been seen to
 // pass it is over for good, so a mark left behind cannot hold the cards again when the tick
 // count has moved on by half its range.
@@ -47,14 +45,14 @@ void coverMismatch() {
   soundEffect("uncover");
   for (int32_t k : {firstPick, secondPick}) {
     cardAt(k).pickOrder = 0;
-    cardAt(k).moveState = turningDown;
+    cardAt(k).moveState = movement::turningDown;
   }
   currentPlayer = currentPlayer >= numPlayer ? 1 : currentPlayer + 1;
 }
 
 void compare() {
   if (firstPick != 0 && secondPick != 0 && cardAt(firstPick).motif != cardAt(secondPick).motif &&
-      cardAt(secondPick).moveState == atRest && comparePending == 1) {
+      cardAt(secondPick).moveState == movement::atRest && comparePending == 1) {
     comparePending = 0;
     mismatchShown = 1;
   }
@@ -63,12 +61,12 @@ void compare() {
 void takePair() {
   // While secondPick is 0 it names element 0 of the cards, whose motif 0 no dealt card has.
   if (firstPick == 0 || cardAt(secondPick).motif != cardAt(firstPick).motif ||
-      cardAt(secondPick).moveState != atRest)
+      cardAt(secondPick).moveState != movement::atRest)
     return;
   soundEffect("stack");
   Player& player = playerAt(currentPlayer);
   player.pairs = static_cast<uint16_t>(player.pairs + 1);
-  for (int32_t k : {firstPick, secondPick}) cardAt(k).moveState = flyingToStack;
+  for (int32_t k : {firstPick, secondPick}) cardAt(k).moveState = movement::flyingToStack;
   moveHoldUntil = static_cast<int32_t>(p_tick_count() + pairHoldMs);
   holding = true;
   for (int32_t k : {firstPick, secondPick}) cardAt(k).taken = 1;
@@ -89,10 +87,10 @@ void moveCards() {
   movingCards = 0;
   const int32_t count = cardsInPlay;
   for (int32_t i = 1; i <= count; ++i) {
-    if (cardAt(i).moveState > atRest) {
+    if (cardAt(i).moveState > movement::atRest) {
       Card& card = cardAt(i);
       if (card.moveProgress >= 1.0) {
-        if (card.moveState == turningDown && menuMode == 1) {
+        if (card.moveState == movement::turningDown && menuMode == 1) {
           startRoundFromMenu();
         } else {
           card.baseAngleX = card.angleX;
@@ -100,28 +98,29 @@ void moveCards() {
           card.baseAngleZ = card.angleZ;
         }
         Card& ended = cardAt(i);  // after a start, card i of the new round
-        ended.moveState = atRest;
+        ended.moveState = movement::atRest;
         ended.moveProgress = 0.0;
       } else {
         if (movementsFree()) {
           const double before = card.moveProgress;
           // The menu's start card gives its sound once, as it begins to turn face up.
-          if (before == 0.0 && i == 4 && menuMode == 1 && card.moveState == turningUp) soundEffect("cover");
+          if (before == 0.0 && i == menuCard::start && menuMode == 1 && card.moveState == movement::turningUp)
+            soundEffect("cover");
           card.moveProgress += progressStep;
           if (card.moveProgress > 1.0 && before < 1.0) card.moveProgress = 1.0;
         }
       }
-      redrawCode = 13;
+      redrawCode = redraw::cardMoving;
     }
     Card& card = cardAt(i);
-    if (card.moveState == flyingToStack && movementsFree()) {
+    if (card.moveState == movement::flyingToStack && movementsFree()) {
       poseFlying(card);
-    } else if (card.moveState == turningUp) {
+    } else if (card.moveState == movement::turningUp) {
       poseTurning(card, 1.0);
-    } else if (card.moveState == turningDown) {
+    } else if (card.moveState == movement::turningDown) {
       poseTurning(card, -1.0);
     }
-    if (card.moveState > atRest) ++movingCards;
+    if (card.moveState > movement::atRest) ++movingCards;
   }
 }
 
@@ -143,7 +142,7 @@ void pickCard(int32_t k) {
   Card& card = cardAt(k);
   if (card.pickOrder != 0 || card.taken != 0) return;
   if (secondPick != 0 && comparePending == 1) return;  // a pair waits for its comparison
-  card.moveState = turningUp;
+  card.moveState = movement::turningUp;
   if (secondPick != 0) {
     // The two cards of a covered mismatch are still named: this starts a new pair.
     secondPick = 0;
@@ -160,7 +159,7 @@ void pickCard(int32_t k) {
     card.pickOrder = 1;
     firstPick = k;
   }
-  redrawCode = 11;
+  redrawCode = redraw::cardPicked;
 }
 
 void advanceTurns() {

@@ -26,7 +26,7 @@ bool hovered(int32_t number, const Card& card) {
 
 bool cardHovered(int32_t number, int32_t moveState, int32_t pickOrder, int32_t hover,
                  int32_t menu) {
-  return moveState == 0 && hover == number && (pickOrder == 0 || menu != 0);
+  return moveState == movement::atRest && hover == number && (pickOrder == 0 || menu != 0);
 }
 
 double shadowHeight(double z, bool isHovered, double s) {

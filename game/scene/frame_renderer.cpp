@@ -126,7 +126,7 @@ void applyRoundCardOffset() {
 
 p_variant* drawScene(p_variant* result, int count, ...) {
   GAME_PROCEDURE_ENTER(count);
-  redrawCode = 0;  // used up by this frame; a stage may ask again
+  redrawCode = redraw::none;  // used up by this frame; a stage may ask again
   ++framesDrawn;
   gameCall(profileMark, "start drawscene");
   glCall(glCallCache.glClear, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

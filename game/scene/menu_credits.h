@@ -1,16 +1,10 @@
-// menu_credits: the five credits lines in the lower left corner of the menu, each a link.
+// menu_credits: the five credits lines in the lower left corner of the menu, each a link. Their
+// texts, places and names are the table `creditsLines` (program/credits.h), which the frame
+// prints, the pick pass lays its link rectangles over, and the menu's clicks open the pages of.
 #pragma once
 #include <cstdint>
 
-struct CreditsLine {
-  const char* text;  // code page 1252, no "~"
-  double y;          // base line on the overlay plane
-  int32_t name;      // pick name of its link rectangle
-};
-
-// Top to bottom. The frame prints them and the pick pass lays its link rectangles over them
-// from this one table, so a line and its rectangle always agree.
-extern const CreditsLine creditsLines[5];
+#include "program/credits.h"
 
 // Every line starts a twentieth of the window's width in from the left edge.
 double creditsLeft();

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t redrawParticles = 4;
 constexpr int32_t startPlaces = 201;  // evenly spaced starts from the right edge to the left
 constexpr double winnerStep = 0.3, winnerSize = 0.2, crownSize = 0.07;
 
@@ -66,5 +65,5 @@ void drawRoundEnd() {
   drawWinnersRow();
   drawRoundEndButtons(ButtonPass::visible);
   glCall(glCallCache.glEnable, GL_LIGHTING);
-  if (spriteWaves > 0 || spritesDrawn > 0) redrawCode = redrawParticles;
+  if (spriteWaves > 0 || spritesDrawn > 0) redrawCode = redraw::particlesFalling;
 }

@@ -6,16 +6,16 @@
 #include "program/procedure.h"
 
 OverlayColour transitionColour(int32_t code) {
-  if (code == 2) return {0.12, 0.32, 0.25};
+  if (code == transition::menuGreen) return {0.12, 0.32, 0.25};
   return {0.0, 0.0, 0.0};
 }
 
 double transitionAlpha(int32_t phase, double progress) {
-  return phase == 1 ? 1 - progress : progress;
+  return phase == transition::opening ? 1 - progress : progress;
 }
 
 double transitionVolume(int32_t phase, double progress, int32_t volumeMax) {
-  const double volume = phase == 1 ? volumeMax * progress : (1 - progress) * volumeMax;
+  const double volume = phase == transition::opening ? volumeMax * progress : (1 - progress) * volumeMax;
   return volume > 0 ? volume : 0.0;  // the last fade-out step overshoots below 0
 }
 

@@ -25,6 +25,7 @@
 #include "program/texture_loaders.h"
 #include "support/gl_program_thread.h"
 #include "support/mesh_fixtures.h"
+#include "support/running_game.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
@@ -523,11 +524,7 @@ void program() {
   p_program_handshake();
   p_window_title(p_string("Zelmora assets"));
   p_window_place(0, 0, 640, 360);
-  p_declare_structs(recordDeclarations, recordCount);
-  createGameArrays();
-  createSpriteArrays();
-  const int counts[] = {4, 6, 8, 12, 16, 24, 30, 36, 64};
-  for (int i = 1; i <= 9; ++i) cardCounts->at(i) = counts[i - 1];
+  running_game::start();
   p_import_function(p_load_library(p_string("ProSpeed.dll")), p_string("ImportPng"), p_string(""));
   g_result = RUN_ALL_TESTS();
   p_end_program(g_result);

@@ -20,6 +20,7 @@
 #include "support/gl_program_thread.h"
 #include "support/mesh_fixtures.h"
 #include "support/recording_gl.h"
+#include "support/running_game.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void writeFile(const char* sub, const std::string& name, const std::string& byte
 class Loaders : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    p_declare_structs(recordDeclarations, recordCount);
-    createGameArrays();
+    running_game::start();
     static const AssetFolders folders("zelmora_recorded_");
     g_folders = &folders;
     SetCurrentDirectoryA(folders.fixtures.c_str());

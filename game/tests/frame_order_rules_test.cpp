@@ -20,6 +20,7 @@
 #include "scene/menu_credits.h"
 #include "scene/pick_pass.h"
 #include "scene/renderer_state.h"
+#include "support/recorded_frames.h"
 #include "support/recording_gl.h"
 
 namespace {
@@ -31,22 +32,11 @@ constexpr int32_t objectBase = 20000;   // decoration object n is the list objec
 constexpr int32_t textFont = 5000, titleFont = 6000;
 constexpr double cameraTilt = -33;     // a tilt the menu lead-in (-20) never uses
 
-void fillFloatArea(p_area_cell* area, double a, double b, double c, double d) {
-  if (*area == 0) p_area_dim(area, 16);
-  gameCall(setFloat4, p_variant_from_area(*area), a, b, c, d);
-}
-
 class FrameOrder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    p_set_errorlevel(-1);
-    p_set_truecolor(1);
-    p_declare_structs(recordDeclarations, recordCount);
-    createGameArrays();
-    createSpriteArrays();
+    recorded_frames::setUpGameState();
     gameCall(createSprites);
-    fillFloatArea(&specularColor, 1, 1, 1, 1);
-    fillFloatArea(&emissionColor, 0, 0, 0, 1);
   }
 
   void SetUp() override {

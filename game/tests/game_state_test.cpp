@@ -9,15 +9,14 @@
 
 #include "program/procedure.h"
 #include "program/round_setup.h"
+#include "support/running_game.h"
 
 namespace {
 
 class GameStateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    p_declare_structs(recordDeclarations, recordCount);
-    createGameArrays();
-    createSpriteArrays();
+    running_game::start();
   }
 };
 

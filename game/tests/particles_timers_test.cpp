@@ -18,15 +18,14 @@
 #include "program/transitions.h"
 #include "support/calling_conventions.h"
 #include "support/recording_gl.h"
+#include "support/running_game.h"
 
 namespace {
 
 class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    p_declare_structs(recordDeclarations, recordCount);
-    createGameArrays();
-    createSpriteArrays();
+    running_game::start();
   }
   void SetUp() override {
     spriteShape = 1;

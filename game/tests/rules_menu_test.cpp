@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program/credits.h"
 #include "program/game_state.h"
 #include "program/main_loop.h"
 #include "program/menu_actions.h"

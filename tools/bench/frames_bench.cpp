@@ -284,50 +284,21 @@ void endRound() {
 bool g_profile = false;
 double g_initSceneUs = 0;
 
-// The start-up of the game up to its first frame, without the sounds and the menu.
+// The start-up of the game up to its first frame, through the game's own phases, without the
+// sounds and the menu; the scene's set-up timed (and profiled with --profile).
 void startLikeTheGame() {
-  declareRecords();
-  p_program_handshake();
-  createArrays();
-  struct Dll {
-    const char* file;
-    uintptr_t module;
-  } dlls[] = {{"ProSpeed.dll", 0}, {"mouser.dll", 0}, {"user32.dll", 0}, {"kernel32.dll", 0}};
-  for (Dll& dll : dlls) dll.module = p_load_library(p_string(dll.file));
-  for (const Dll& dll : dlls)
-    for (const zelmora_dlls::dll_binding& row : zelmora_dlls::dll_bindings)
-      if (std::strcmp(row.dll, dll.file) == 0)
-        p_import_function(dll.module, p_string(row.export_name), p_string(row.alias));
-  mouserKeys = callBound("getallkeysaddr");
-  spriteCount = 150;
-  createSpriteArrays();
-  p_area_dim(&specularColor, 16);
-  p_area_dim(&emissionColor, 16);
-  gameCall(setFloat4, p_variant_from_area(specularColor), 1.0, 1.0, 1.0, 1.0);
-  gameCall(setFloat4, p_variant_from_area(emissionColor), 0.0, 0.0, 0.0, 1.0);
-  setStartValues();
-  readSettings();
-  fillCardCounts();
-  validateSettings();
-  p_set("Decimals", value(2));
-  fillRecords(cards, recordCard);
-  fillRecords(players, recordPlayer);
-  fillRecords(objects, recordObject);
-  p_window_title(p_string("Zelmora"));
-  p_window_style(0x50);
-  p_window_place(0, 0, p_screen_width(), p_screen_height());
-  p_cls_color(0);
+  prepareGame();
+  openGameWindow();
   const double t0 = bench_now_us();
   if (g_profile) {
     g_finish = false;
     g_costs.clear();
     p_gl_set_backend(&profiledBackend);
   }
-  gameCall(initScene);
+  setUpScene();
   p_gl_set_backend(nullptr);
   g_finish = true;
   g_initSceneUs = bench_now_us() - t0;
-  if (p_gl_window == nullptr) initDrawingState();
 }
 
 // The round's end with a full shower: the particles of a round end brought up to about

@@ -16,17 +16,9 @@ namespace {
 
 constexpr double degrees = 3.14159265358979323846 / 180.0;
 
-void fillArea(p_area_cell* area, double a, double b, double c, double d) {
-  if (*area == 0) p_area_dim(area, 16);
-  gameCall(setFloat4, p_variant_from_area(*area), a, b, c, d);
-}
-
 }  // namespace
 
 void prepareHost() {
-  p_set_truecolor(1);
-  fillArea(&specularColor, 1, 1, 1, 1);
-  fillArea(&emissionColor, 0, 0, 0, 1);
   gameCall(createSprites);
   gameCall(resetSprites);
   probe::expectNoErrors();

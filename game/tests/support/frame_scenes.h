@@ -33,7 +33,8 @@ constexpr probe::Rgba ornament[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 
 constexpr probe::Rgba marker{255, 0, 255, 255};
 }  // namespace colour
 
-// Once per program: the two light areas, the particle records, 24-bit colour packing.
+// Once per program: the particle records, made and out of play (the probe host made the rest of
+// the running game).
 void prepareHost();
 // Every slot a frame reads gets its fixture texture (the others stay 0); the four decoration
 // objects are empty lists.

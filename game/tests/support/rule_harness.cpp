@@ -16,6 +16,7 @@
 #include "program/procedure.h"
 #include "program/round_setup.h"
 #include "program/turns.h"
+#include "support/running_game.h"
 
 namespace {
 
@@ -156,16 +157,12 @@ int32_t fakeMouseX() { return world.mouseX; }
 int32_t fakeMouseY() { return world.mouseY; }
 const LoopWindowSource fakeWindow = {fakeInFront, fakeMouseX, fakeMouseY};
 
-// Records, arrays and bindings are made once per process, as the start-up makes them once.
+// The game's state and the bindings are made once per process, as the start-up makes them once.
 void setUpProcess() {
   static bool done = false;
   if (done) return;
   done = true;
-  declareRecords();
-  createArrays();
-  spriteCount = 150;
-  createSpriteArrays();
-  fillCardCounts();
+  running_game::start();
   world.keys = static_cast<int32_t*>(p_low_calloc(256 * sizeof(int32_t)));
   // The program's module, as the host's start sets it: cursors the test program carries (the
   // game's "ARROW" and "HAND") are set on this thread.
@@ -178,7 +175,7 @@ void setUpProcess() {
 void startOver() {
   setStartValues();
   quitGame = menuMode = roundMode = settingsOpen = 0;
-  redrawCode = 5;
+  redrawCode = redraw::start;
   debugLine = 0;
   loopCount = 0;
   fps = 0.0;

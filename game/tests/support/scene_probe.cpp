@@ -11,6 +11,7 @@
 
 #include "program/scene_init.h"
 #include "scene/card_bodies.h"
+#include "support/running_game.h"
 
 namespace probe {
 
@@ -32,9 +33,7 @@ void program() {
   clientWidth = client.right;
   clientHeight = client.bottom;
   p_set_errorlevel(-1);  // every call checks that no run-time error was raised
-  p_declare_structs(recordDeclarations, recordCount);
-  createGameArrays();
-  createSpriteArrays();
+  running_game::start();
   initDrawingState();
   hostResult = RUN_ALL_TESTS();
   p_end_program(hostResult);

@@ -25,7 +25,7 @@ namespace probe {
 // ---------------------------------------------------------------------------------------------
 // The host. Runs the program's tests on the program thread: handshake, the main window
 // ("Zelmora", a popup with a client area of width x height), errors silenced (errorlevel -1,
-// each call checks that none was raised), the records declared, the game arrays made, and
+// each call checks that none was raised), the running game (support/running_game.h), and
 // initDrawingState(). Returns the tests' result (or the host's exit code when that failed).
 int runOnHost(int argc, char** argv, int width = 640, int height = 360);
 int windowWidth();
