@@ -27,8 +27,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int32_t textureBase = 10000;  // slot s holds the texture name textureBase + s
-constexpr int32_t objectBase = 20000;   // decoration object n is the list objectBase + n
+using recorded_frames::objectBase;
+using recorded_frames::textureBase;
 constexpr int32_t textFont = 5000, titleFont = 6000;
 constexpr double cameraTilt = -33;     // a tilt the menu lead-in (-20) never uses
 
@@ -40,20 +40,9 @@ class FrameOrder : public ::testing::Test {
   }
 
   void SetUp() override {
-    fillRecords(cards, recordCard);
-    for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
-    fillRecords(players, recordPlayer);
-    for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
-    for (int32_t n = 1; n <= 4; ++n) objectLists->at(n) = objectBase + n;
-    deleteCardBodyLists();
+    recorded_frames::freshTable();
     gameCall(resetSprites);
-    aspectRatio = referenceAspect = 16.0 / 9.0;
-    screenLeft = -0.5 * aspectRatio;
-    screenRight = 0.5 * aspectRatio;
-    screenTop = 0.5;
-    screenBottom = -0.5;
-    layoutLeft = screenLeft;
-    layoutTop = 0.5;
+    recorded_frames::setWindow(16.0 / 9.0, -0.5 * 16.0 / 9.0, 0.5);
     fontText = textFont;
     fontTitle = titleFont;
     viewX = viewY = viewSpin = viewTurn = 0;

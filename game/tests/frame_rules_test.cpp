@@ -23,8 +23,7 @@ namespace {
 
 using Floats = std::array<float, 4>;
 
-// Every texture slot holds a name that tells the slot: slot s holds textureBase + s.
-constexpr int32_t textureBase = 10000;
+using recorded_frames::textureBase;
 
 using recorded_frames::floatsAt;
 
@@ -33,18 +32,8 @@ class FrameRules : public ::testing::Test {
   static void SetUpTestSuite() { recorded_frames::setUpGameState(); }
 
   void SetUp() override {
-    fillRecords(cards, recordCard);
-    for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
-    fillRecords(players, recordPlayer);
-    for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
-    deleteCardBodyLists();  // each case's recorder numbers its lists from 1 again
-    aspectRatio = referenceAspect = 16.0 / 9.0;
-    screenLeft = -0.5 * aspectRatio;
-    screenRight = 0.5 * aspectRatio;
-    screenTop = 0.5;
-    screenBottom = -0.5;
-    layoutLeft = screenLeft;
-    layoutTop = 0.5;
+    recorded_frames::freshTable();
+    recorded_frames::setWindow(16.0 / 9.0, -0.5 * 16.0 / 9.0, 0.5);
     enterRound(16);
     numPlayer = 2;
     frameSkip = 1;

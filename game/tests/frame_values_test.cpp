@@ -27,8 +27,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using Floats = std::array<float, 4>;
 
-constexpr int32_t textureBase = 10000;  // slot s holds the texture name textureBase + s
-constexpr int32_t objectBase = 20000;   // decoration object n is the list objectBase + n
+using recorded_frames::objectBase;
+using recorded_frames::setWindow;
+using recorded_frames::textureBase;
 constexpr double cameraTilt = -33;
 
 // One call as a test expects it: its name and its arguments as numbers.
@@ -69,13 +70,8 @@ class FrameValues : public ::testing::Test {
   }
 
   void SetUp() override {
-    fillRecords(cards, recordCard);
-    for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
-    fillRecords(players, recordPlayer);
-    for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
+    recorded_frames::freshTable();
     textures->at(0) = 0;  // nothing is ever loaded into slot 0
-    for (int32_t n = 1; n <= 4; ++n) objectLists->at(n) = objectBase + n;
-    deleteCardBodyLists();
     gameCall(resetSprites);
     setWindow(16.0 / 9.0, -0.8888888888888888, 0.5);
     viewX = viewY = viewSpin = viewTurn = 0;
@@ -94,18 +90,6 @@ class FrameValues : public ::testing::Test {
     tableList = 0;
     enterRound(0);
     rec.clear();
-  }
-
-  // The window's shape and the layout box's left and top edges on the overlay plane.
-  static void setWindow(double aspect, double left, double top) {
-    aspectRatio = aspect;
-    referenceAspect = 16.0 / 9.0;
-    screenLeft = -0.5 * aspect;
-    screenRight = 0.5 * aspect;
-    screenTop = 0.5;
-    screenBottom = -0.5;
-    layoutLeft = left;
-    layoutTop = top;
   }
 
   static void enterMenu() {

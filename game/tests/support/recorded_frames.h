@@ -1,16 +1,22 @@
 // recorded_frames: what test programs of whole frames on the recording 3D layer share: the game
-// state set up once per program as the start-up leaves it for the renderer, and the four
-// floats an area hands OpenGL.
+// state set up once per program as the start-up leaves it for the renderer, the table each case
+// starts from, the window's shape, and the four floats an area hands OpenGL.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "program/game_state.h"
 #include "program/procedure.h"
+#include "scene/card_bodies.h"
 #include "runtime.h"
 #include "running_game.h"  // beside this header, found without an include path
 
 namespace recorded_frames {
+
+// Names that tell a recorded call what it draws: texture slot s holds the name textureBase + s,
+// decoration object n is the display list objectBase + n.
+constexpr int32_t textureBase = 10000;
+constexpr int32_t objectBase = 20000;
 
 // The four floats at an address given as an integer value (as glLightfv and glMaterialfv take
 // it).
@@ -25,6 +31,31 @@ inline std::array<float, 4> floatsAt(int32_t address) {
 inline void setUpGameState() {
   p_set_errorlevel(-1);
   running_game::start();
+}
+
+// What each case starts from: zero card and player records, card i numbered i, every texture slot
+// and decoration object named as above, and no card body lists (each case's recorder numbers its
+// lists from 1 again).
+inline void freshTable() {
+  fillRecords(cards, recordCard);
+  for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
+  fillRecords(players, recordPlayer);
+  for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
+  for (int32_t n = 1; n <= 4; ++n) objectLists->at(n) = objectBase + n;
+  deleteCardBodyLists();
+}
+
+// The window's shape: its aspect ratio, the screen's edges on the overlay plane, and the layout
+// box's left and top edges there.
+inline void setWindow(double aspect, double layoutLeftEdge, double layoutTopEdge) {
+  aspectRatio = aspect;
+  referenceAspect = 16.0 / 9.0;
+  screenLeft = -0.5 * aspect;
+  screenRight = 0.5 * aspect;
+  screenTop = 0.5;
+  screenBottom = -0.5;
+  layoutLeft = layoutLeftEdge;
+  layoutTop = layoutTopEdge;
 }
 
 }  // namespace recorded_frames
