@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/exe_runner.h"
@@ -33,36 +36,59 @@ bool waitFor(Condition done, DWORD ms) {
 
 HWND gameWindow() { return FindWindowA("FENSTER", "Zelmora"); }
 
-bool minimised = false, otherInFront = false, cameBack = false;
-
-// While the game runs: once its window is minimised, a window of this test takes the front,
-// then the game's window is activated.
-void switchAwayAndBack(const PROCESS_INFORMATION&, const std::string&) {
-  minimised = waitFor([] { return gameWindow() != nullptr && IsIconic(gameWindow()); }, 120000);
-  if (!minimised) return;
-  HWND other = CreateWindowExA(0, "STATIC", "another program", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                               nullptr, nullptr, nullptr);
-  SetForegroundWindow(other);
-  otherInFront = waitFor([other] { return GetForegroundWindow() == other; }, 10000);
-  SetForegroundWindow(gameWindow());
-  cameBack = waitFor([] { return gameWindow() != nullptr && !IsIconic(gameWindow()); }, 30000);
-  DestroyWindow(other);
-}
-
 std::string at(double x, double y) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   return std::to_string(static_cast<int>(x * width)) + " " + std::to_string(static_cast<int>(y * height));
 }
 
+bool minimised = false, otherInFront = false, cameBack = false, soundClickWhileAway = false;
+
+// Whether the script already moved to the sound button: the mouser.dll trace lists each command
+// it ran.
+bool movedToSound(const std::string& inputLog) {
+  std::ifstream in(inputLog);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str().find("move " + at(soundX, soundY)) != std::string::npos;
+}
+
+// While the game runs: once its window is minimised, a window of this test takes the front,
+// then the game's window is activated. The game keeps stepping its input while it is minimised
+// with nothing in front, so on a slow machine the script can reach the sound button before the
+// other window is in front: the run then does not show what this test is about, and is noted.
+void switchAwayAndBack(const PROCESS_INFORMATION&, const std::string& inputLog) {
+  HWND other = CreateWindowExA(0, "STATIC", "another program", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  minimised = waitFor([] { return gameWindow() != nullptr && IsIconic(gameWindow()); }, 120000);
+  if (minimised) {
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(other);
+    otherInFront = waitFor([other] { return GetForegroundWindow() == other; }, 10000);
+    soundClickWhileAway = movedToSound(inputLog);
+    SetForegroundWindow(gameWindow());
+    cameBack = waitFor([] { return gameWindow() != nullptr && !IsIconic(gameWindow()); }, 30000);
+  }
+  DestroyWindow(other);
+}
+
 TEST(ZelmoraExeWindowReturn, SwitchedToAfterACreditsClickTheGameComesBackAndAnswers) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   if (width * 9 != height * 16) GTEST_SKIP() << "the menu's places are known for 16:9 screens";
-  resetSettings();
-  // The script steps only while the game's window is in front: what follows the credits click
-  // runs once the window is back. The sound button then switches the sound off.
-  const std::string script = "wait 60\nmove " + at(creditsX, creditsY) + "\nwait 4\npress LBUTTON\nwait 10\n" +
+  // The script steps while the game's window is in front (or minimised with nothing in front,
+  // which lasts only until this test's window takes the front): what follows the credits click
+  // and a pause of about two seconds runs once the window is back. The sound button then switches
+  // the sound off. A run in which the machine was too slow for that is played again.
+  const std::string script = "wait 60\nmove " + at(creditsX, creditsY) + "\nwait 4\npress LBUTTON\nwait 120\n" +
                              "move " + at(soundX, soundY) + "\nwait 4\npress LBUTTON\nwait 10\npress ESCAPE\n";
-  const GameRun run = runGame(script, "", switchAwayAndBack);
+  GameRun run;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    minimised = otherInFront = cameBack = soundClickWhileAway = false;
+    resetSettings();
+    run = runGame(script, "", switchAwayAndBack);
+    if (!soundClickWhileAway) break;
+    std::printf("run %d: the script reached the sound button before another window was in front; again\n", attempt);
+  }
+  EXPECT_FALSE(soundClickWhileAway);
   EXPECT_TRUE(minimised);
   EXPECT_TRUE(otherInFront);
   EXPECT_TRUE(cameBack);
