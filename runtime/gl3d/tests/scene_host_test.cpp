@@ -65,20 +65,28 @@ class Scene : public ::testing::Test {
     return {wx, wy};
   }
 
+  // Moves the real pointer over the client point and picks at the position the runtime reads
+  // for it. Under X a pointer event of an earlier move may still arrive after the new position
+  // was reported once, and put the cursor back for a moment: the runtime's reading is polled
+  // until it gives the point, and the pick uses those very values.
   int32_t pick_under_mouse(POINT client, int32_t texture) {
     POINT screen = client;
     ClientToScreen(window_, &screen);
-    // Under Wine a warp right after another may be dropped: repeat it until the cursor is there.
-    POINT now = {};
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      SetCursorPos(screen.x, screen.y);
-      GetCursorPos(&now);
-      if (now.x == screen.x && now.y == screen.y) break;
-      Sleep(20);
+    int32_t x = -1, y = -1;
+    const DWORD start = GetTickCount();
+    for (int attempt = 0; GetTickCount() - start < 60000; ++attempt) {
+      POINT now = {};
+      // Under Wine a warp right after another may be dropped: repeat it while the cursor is elsewhere.
+      if (!GetCursorPos(&now) || now.x != screen.x || now.y != screen.y || attempt == 0)
+        SetCursorPos(screen.x, screen.y);
+      x = p_mouse_x();
+      y = p_mouse_y();
+      if (x == client.x && y == client.y) break;
+      Sleep(10);
     }
-    EXPECT_EQ(now.x, screen.x);
-    EXPECT_EQ(now.y, screen.y);
-    p_gl("StartTest", vi(p_mouse_x()), vi(p_mouse_y()));
+    EXPECT_EQ(x, client.x);
+    EXPECT_EQ(y, client.y);
+    p_gl("StartTest", vi(x), vi(y));
     p_gl("Clear");
     draw_scene(texture);
     return p_gl("EndTest").int_value;

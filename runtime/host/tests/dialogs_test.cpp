@@ -27,12 +27,14 @@ namespace {
 
 // ---- Driving a modal dialog from a second thread.
 
-// Waits for the dialog with the title, then runs `act` on it (on the driver's thread).
+// Waits for the dialog with the title (up to a minute: a busy machine may be slow to show it),
+// then runs `act` on it (on the driver's thread).
 class dialog_driver {
  public:
   dialog_driver(const char* title, std::function<void(HWND)> act)
       : thread_([title, act, this] {
-          for (int waited = 0; waited < 10000; waited += 20) {
+          const DWORD start = GetTickCount();
+          while (GetTickCount() - start < 60000) {
             HWND dialog = FindWindowA("#32770", title);
             if (dialog && IsWindowVisible(dialog)) {
               found_ = true;
@@ -252,12 +254,23 @@ void print(const char* text, int mode, int wrap = 0, int pad = 0) {
 int cw() { return g_host.char_width; }
 int ch() { return g_host.char_height; }
 
+// The colours of character cell (column, line) in the back buffer, read on the GUI thread: it
+// paints from the back buffer whenever the window needs it, and a device context serves one
+// thread at a time (a read from the program thread meanwhile fails and gives CLR_INVALID).
+std::vector<COLORREF> cell_colours(int column, int line) {
+  std::vector<COLORREF> colours;
+  on_gui([&] {
+    for (int y = line * ch(); y < (line + 1) * ch(); ++y)
+      for (int x = column * cw(); x < (column + 1) * cw(); ++x)
+        colours.push_back(GetPixel(g_window.buffer_dc, x, y));
+  });
+  return colours;
+}
+
 // The pixels of character cell (column, line) in the back buffer that are not `background`.
 int ink(int column, int line, COLORREF background = 0xFFFFFF) {
   int n = 0;
-  for (int y = line * ch(); y < (line + 1) * ch(); ++y)
-    for (int x = column * cw(); x < (column + 1) * cw(); ++x)
-      if (GetPixel(g_window.buffer_dc, x, y) != background) ++n;
+  for (COLORREF c : cell_colours(column, line)) n += c != background;
   return n;
 }
 
@@ -333,13 +346,11 @@ TEST_F(TextOutput, ColoursFromTheTable) {
   g_host.bg_index = 15;
   // Red ink on yellow paper, and the edges of the glyph between the two: red full, blue none.
   int red = 0, yellow = 0, other = 0;
-  for (int y = 0; y < ch(); ++y)
-    for (int x = 0; x < cw(); ++x) {
-      COLORREF c = GetPixel(g_window.buffer_dc, x, y);
-      red += c == 0x0000FF;
-      yellow += c == 0x00FFFF;
-      other += GetRValue(c) != 255 || GetBValue(c) != 0;
-    }
+  for (COLORREF c : cell_colours(0, 0)) {
+    red += c == 0x0000FF;
+    yellow += c == 0x00FFFF;
+    other += GetRValue(c) != 255 || GetBValue(c) != 0;
+  }
   EXPECT_GT(red, 0);
   EXPECT_GT(yellow, 0);
   EXPECT_EQ(other, 0);

@@ -14,6 +14,7 @@
 namespace {
 const char kClass[] = "ZelmoraGl3dTestWindow";
 constexpr UINT kCloseMessage = WM_APP + 7;
+constexpr DWORD kThreadWaitMs = 60000;  // for the GUI thread's window to be made, or its end
 
 LRESULT CALLBACK window_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == kCloseMessage) {
@@ -31,7 +32,8 @@ LRESULT CALLBACK window_proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 GlGuiWindow::GlGuiWindow(int width, int height) : want_w_(width), want_h_(height) {
   ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = CreateThread(nullptr, 0, gui_main, this, 0, nullptr);
-  WaitForSingleObject(ready_, 10000);
+  // A busy machine can take many seconds over a process's first window.
+  if (thread_) WaitForSingleObject(ready_, kThreadWaitMs);
 }
 
 DWORD WINAPI GlGuiWindow::gui_main(void* param) {
@@ -60,7 +62,7 @@ DWORD WINAPI GlGuiWindow::gui_main(void* param) {
 GlGuiWindow::~GlGuiWindow() {
   if (window_) PostMessageA(window_, kCloseMessage, 0, 0);
   if (thread_) {
-    WaitForSingleObject(thread_, 10000);
+    WaitForSingleObject(thread_, kThreadWaitMs);
     CloseHandle(thread_);
   }
   if (ready_) CloseHandle(ready_);
