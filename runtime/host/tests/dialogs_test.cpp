@@ -236,17 +236,6 @@ TEST(Notifications, OnlyTwoFitTheQueue) {
 
 // ---- Text output, read back from the back buffer.
 
-// Runs f on the GUI thread (through the DLL-call protocol), where the text output lives.
-std::function<void()> g_gui_job;
-int32_t CALLEE_CLEANS run_gui_job() {
-  g_gui_job();
-  return 0;
-}
-void on_gui(std::function<void()> f) {
-  g_gui_job = std::move(f);
-  p_call_proc(reinterpret_cast<uintptr_t>(run_gui_job), 0, nullptr);
-}
-
 void print(const char* text, int mode, int wrap = 0, int pad = 0) {
   on_gui([=] { p_window_print(p_string(text), mode, wrap, pad); });
 }

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/dll_call.h"
 #include "core/errors.h"
 #include "host/error_link.h"
 #include "host/host.h"
+#include "host/host_state.h"
 #include "host/requests.h"
+#include "support/calling_conventions.h"
 
 namespace {
 
@@ -129,4 +132,23 @@ int run_checks_on_host(int argc, char** argv, int width, int height) {
   g_width = width;
   g_height = height;
   return p_host_run(checks_as_program);
+}
+
+namespace {
+std::function<void()> g_gui_job;
+int32_t CALLEE_CLEANS run_gui_job() {
+  g_gui_job();
+  return 0;
+}
+}  // namespace
+
+void on_gui(std::function<void()> f) {
+  g_gui_job = std::move(f);
+  p_call_proc(reinterpret_cast<uintptr_t>(run_gui_job), 0, nullptr);
+}
+
+COLORREF buffer_pixel(int x, int y) {
+  COLORREF colour = CLR_INVALID;
+  on_gui([&] { colour = GetPixel(g_window.buffer_dc, x, y); });
+  return colour;
 }

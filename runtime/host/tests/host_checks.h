@@ -1,10 +1,11 @@
 // host_checks: what the host's test programs share: values for Create, a recorder of the
 // run-time errors and warnings a check raises, reading a bitmap's pixels, a scratch folder, the
-// main window and a wait for the GUI thread.
+// main window, a wait for the GUI thread and work run on it.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ HWND main_window();
 // Returns once the GUI thread has handled everything posted to it before (a request posted and
 // waited for).
 void sync_with_gui_thread();
+
+// Runs f on the GUI thread (through the DLL-call protocol) and returns when it has run.
+void on_gui(std::function<void()> f);
+
+// A pixel of the main window's back buffer, read on the GUI thread: it paints from the back
+// buffer whenever the window needs it, and a device context serves one thread at a time (a read
+// from the program thread meanwhile fails and gives CLR_INVALID).
+COLORREF buffer_pixel(int x, int y);
 
 // The main() of a test program on the host: its checks run as the program (after the start
 // handshake, in a popup main window of width x height at the top left of the screen; a width of

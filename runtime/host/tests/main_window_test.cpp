@@ -96,13 +96,13 @@ TEST(Clear, ColourWithAndWithoutTruecolor) {
   main_window();
   p_set_truecolor(1);
   p_cls_color(0x7FFF);
-  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), static_cast<COLORREF>(0x007FFF));
+  EXPECT_EQ(buffer_pixel(5, 5), static_cast<COLORREF>(0x007FFF));
   p_set_truecolor(0);
   p_cls_color(0x7FFF);
-  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(buffer_pixel(5, 5), RGB(255, 255, 255));
   p_set_truecolor(1);
   p_cls();
-  EXPECT_EQ(GetPixel(g_window.buffer_dc, 5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(buffer_pixel(5, 5), RGB(255, 255, 255));
   EXPECT_EQ(p_get_autopaint(), 2);  // restored after the clear
 }
 
@@ -119,6 +119,18 @@ void move_cursor(int x, int y) {
   }
 }
 
+// Waits (up to a minute) until the runtime reports the pointer at client point x, y: a pointer
+// event of an earlier move can still put the cursor back for a moment after the system first
+// reported the new place.
+bool reported_at(int x, int y) {
+  const DWORD start = GetTickCount();
+  while (p_mouse_x() != x || p_mouse_y() != y) {
+    if (GetTickCount() - start > 60000) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
 TEST(Mouse, ClientCoordinatesAndTheLastInside) {
   main_window();
   p_window_place(0, 0, 640, 480);  // moves the window that exists
@@ -127,14 +139,12 @@ TEST(Mouse, ClientCoordinatesAndTheLastInside) {
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.right, 640);
   move_cursor(100, 50);
-  EXPECT_EQ(p_mouse_x(), 100);
-  EXPECT_EQ(p_mouse_y(), 50);
+  EXPECT_TRUE(reported_at(100, 50));
   move_cursor(900, 700);  // outside the 640 x 480 window
   EXPECT_EQ(p_mouse_x(), 100);
   EXPECT_EQ(p_mouse_y(), 50);
   move_cursor(639, 479);
-  EXPECT_EQ(p_mouse_x(), 639);
-  EXPECT_EQ(p_mouse_y(), 479);
+  EXPECT_TRUE(reported_at(639, 479));
   move_cursor(640, 10);  // the right edge is outside
   EXPECT_EQ(p_mouse_x(), 639);
   EXPECT_EQ(p_mouse_y(), 479);  // the point as a whole is outside
