@@ -122,12 +122,13 @@ def share_probe(screen, what, measure, low=None, high=None, unit="share"):
     return screen, what, check
 
 
-def kind_probe(screen, what, point, kind, wanted=True):
-    """The median colour around a point is (or is not) of a kind."""
+def card_back_probe(screen, what, number, covered):
+    """Whether card `number` of a four-card round shows the blue back: blue all around its
+    middle picture (a face may be blue in places, never at all four points)."""
     def check(s):
-        got = s.colour(screen, point(s))
-        ok = bool(kind(np.array([[got]]))[0, 0]) == wanted
-        return ok, "got %s" % (tuple(int(g) for g in got),)
+        got = [s.colour(screen, p) for p in s.geo.card_back_points(4, number)]
+        blue = all(bool(is_blue(np.array([[c]]))[0, 0]) for c in got)
+        return blue == covered, "got %s" % ", ".join(str(tuple(int(g) for g in c)) for c in got)
     return screen, what, check
 
 
@@ -199,9 +200,8 @@ PROBES = MENU_PROBES + [
     share_probe("round", "no crown before the first pair", lambda s: s.share("round", is_gold, *left_crown_box(s)), high=0.02),
     share_probe("round", "pair count in white beside the panel",
                 lambda s: s.share("round", is_white, s.geo.left + 0.125, 0.215, s.geo.left + 0.165, 0.27), low=0.05),
-    *[kind_probe("round", "card %d lies covered: its back is blue" % n,
-                 (lambda n: lambda s: s.geo.card_back_point(4, n))(n), is_blue) for n in (2, 3, 4)],
-    kind_probe("round", "card 1 lies face up: no blue back", lambda s: s.geo.card_back_point(4, 1), is_blue, False),
+    *[card_back_probe("round", "card %d lies covered: its back is blue" % n, n, True) for n in (2, 3, 4)],
+    card_back_probe("round", "card 1 lies face up: no blue back", 1, False),
     white_centre("round", "corner"),
     # The round's end while the particles fall: the winner's panel and crown in the middle,
     # the menu and new-deal buttons (all drawn over the particles), the particles. (The corner

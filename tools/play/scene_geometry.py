@@ -174,6 +174,15 @@ class Screen:
         tx, ty = self.card_home(cards, number)
         return self._card_point(self._round_card_space(), self.card_scale(cards), tx, ty, 3.6, 0.0)
 
+    def card_back_points(self, cards, number):
+        """Four pixels in the plain field of a face-down card's back, one on each side of the
+        middle picture: a back shows its colour at all four, a face (whatever its motif) never
+        the back's blue at all four."""
+        tx, ty = self.card_home(cards, number)
+        space, scale = self._round_card_space(), self.card_scale(cards)
+        return [self._card_point(space, scale, tx, ty, dx, dy)
+                for dx, dy in ((3.6, 0.0), (-3.6, 0.0), (0.0, 3.6), (0.0, -3.6))]
+
     def winner_panel_point(self, leaders, k):
         """A pixel on the coloured ring of the k-th (0-based) of `leaders` winner panels that a
         finished round shows in a row across the middle of the screen."""
