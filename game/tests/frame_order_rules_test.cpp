@@ -48,26 +48,14 @@ class FrameOrder : public ::testing::Test {
     viewX = viewY = viewSpin = viewTurn = 0;
     viewZoom = -1;
     viewTilt = cameraTilt;
-    numPlayer = 2;
-    frameSkip = 1;
-    spriteWaves = 0;
-    spriteNext = 0;
-    hoverName = 0;
-    debugLine = 0;
+    recorded_frames::quietFrame();
     musicOn = soundOn = 1;
-    statusText.assign_cstr("");
-    transitionRunning = 0;
     p_set_decimals(2);
-    tableList = 0;
     rec.clear();
   }
 
   static void enterMenu() {
-    roundMode = 0;
-    menuMode = 1;
-    cardsInPlay = 4;
-    takenCards = 0;
-    currentPlayer = 2;
+    recorded_frames::enterMenu();
     for (int32_t i = 1; i <= 4; ++i) {
       cardAt(i).x = 16.0 * (i - 1);
       cardAt(i).y = 16.0;
@@ -75,11 +63,7 @@ class FrameOrder : public ::testing::Test {
     }
   }
   static void enterRound(int32_t n) {
-    roundMode = 1;
-    menuMode = 0;
-    cardsInPlay = n;
-    takenCards = 0;
-    currentPlayer = 1;
+    recorded_frames::enterRound(n);
     cardScale = 0.0117;
     for (int32_t i = 1; i <= n; ++i) {
       cardAt(i).x = 14.5 * ((i - 1) % 4);

@@ -23,6 +23,8 @@ namespace {
 
 using Floats = std::array<float, 4>;
 
+using recorded_frames::enterMenu;
+using recorded_frames::enterRound;
 using recorded_frames::textureBase;
 
 using recorded_frames::floatsAt;
@@ -34,30 +36,12 @@ class FrameRules : public ::testing::Test {
   void SetUp() override {
     recorded_frames::freshTable();
     recorded_frames::setWindow(16.0 / 9.0, -0.5 * 16.0 / 9.0, 0.5);
+    recorded_frames::quietFrame();
     enterRound(16);
-    numPlayer = 2;
-    frameSkip = 1;
-    spriteWaves = 0;
-    debugX = debugY = 0;
-    debugScale = 1;
-    debugLine = 0;
-    transitionRunning = 0;
     p_set_decimals(4);
     rec.clear();
   }
 
-  static void enterRound(int32_t cards) {
-    roundMode = 1;
-    menuMode = 0;
-    cardsInPlay = cards;
-    takenCards = 0;
-  }
-  static void enterMenu() {
-    roundMode = 0;
-    menuMode = 1;
-    cardsInPlay = 4;
-    takenCards = 0;
-  }
 
   static void drawFrame() { gameCall(drawScene, 0); }
 
@@ -176,17 +160,17 @@ TEST_F(FrameRules, TheRedrawRequestIsUsedUpByTheFrameAndRenewedWhileParticlesAre
     int32_t wantRedraw;
   };
   const Case cases[] = {
-      {"a menu frame", false, 1, 0},
-      {"a round frame", false, 1, 0},
-      {"a finished round with a wave to start", true, 1, 4},
-      {"a finished round with nothing left to start or draw", true, 0, 0},
+      {"a menu frame", false, 1, redraw::none},
+      {"a round frame", false, 1, redraw::none},
+      {"a finished round with a wave to start", true, 1, redraw::particlesFalling},
+      {"a finished round with nothing left to start or draw", true, 0, redraw::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (std::string(c.what) == "a menu frame") enterMenu(); else enterRound(16);
     if (c.roundOver) takenCards = 16;
     spriteWaves = c.waves;
-    redrawCode = 7;
+    redrawCode = redraw::hoverChange;
     drawFrame();
     EXPECT_EQ(redrawCode, c.wantRedraw);
   }

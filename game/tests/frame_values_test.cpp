@@ -77,34 +77,14 @@ class FrameValues : public ::testing::Test {
     viewX = viewY = viewSpin = viewTurn = 0;
     viewZoom = -1;
     viewTilt = cameraTilt;
-    numPlayer = 2;
-    frameSkip = 1;
-    spriteWaves = 0;
-    spriteNext = 0;
-    hoverName = 0;
-    debugLine = 0;
-    debugX = debugY = 0;
-    debugScale = 1;
-    transitionRunning = 0;
-    statusText.assign_cstr("");
-    tableList = 0;
+    recorded_frames::quietFrame();
     enterRound(0);
     rec.clear();
   }
 
-  static void enterMenu() {
-    roundMode = 0;
-    menuMode = 1;
-    cardsInPlay = 4;
-    takenCards = 0;
-    currentPlayer = 2;
-  }
+  static void enterMenu() { recorded_frames::enterMenu(); }
   static void enterRound(int32_t n) {
-    roundMode = 1;
-    menuMode = 0;
-    cardsInPlay = n;
-    takenCards = 0;
-    currentPlayer = 1;
+    recorded_frames::enterRound(n);
     cardScale = 1;
   }
 

@@ -53,7 +53,7 @@ TEST(Cursor, AHandOverAnythingClickableInTheMenuAndTheArrowElsewhere) {
   game.menu();
   game.settle();
   runHoverSteps(game, {
-      {"a menu card", 3, "HAND", 2},
+      {"a menu card", menuCard::players, "HAND", 2},
       {"from a card to the music button: still a hand, not set again", pick::music, "cross", 2},
       {"the settings button, which does nothing but can be clicked", pick::settings, "cross", 2},
       {"nothing under the mouse", pick::nothing, "ARROW", 1},
@@ -62,7 +62,7 @@ TEST(Cursor, AHandOverAnythingClickableInTheMenuAndTheArrowElsewhere) {
       {"a credits line", pick::creditsFont2, "HAND", 2},
       {"the close button", pick::close, "cross", 2},
       {"name 0 counts as nothing", 0, "ARROW", 1},
-      {"the start card", 4, "HAND", 2},
+      {"the start card", menuCard::start, "HAND", 2},
   });
 }
 

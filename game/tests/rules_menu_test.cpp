@@ -110,7 +110,7 @@ TEST(MenuActions, CardSetAndSettingsOnlyClick) {
   EXPECT_EQ(numPlayer, 2);
   EXPECT_EQ(numCardsIndex, 3);
   EXPECT_EQ(numCards, 8);
-  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(cardAt(i).moveState, 0);
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(cardAt(i).moveState, movement::atRest);
 }
 
 TEST(MenuActions, TheStartCardActsOnlyOnceTheMenuCardsRest) {
@@ -120,14 +120,14 @@ TEST(MenuActions, TheStartCardActsOnlyOnceTheMenuCardsRest) {
   game.clearRecords();
   game.click(4);  // the menu cards are still turning face up
   EXPECT_EQ(game.sounds(), Texts{"click"});
-  EXPECT_EQ(cardAt(4).moveState, 1);
+  EXPECT_EQ(cardAt(4).moveState, movement::turningUp);
   game.settle();
   game.clearRecords();
   game.click(4);
   EXPECT_EQ(game.sounds(), (Texts{"click", "uncover"}));
   EXPECT_EQ(game.sleeps().front(), 100);
   for (int32_t i = 1; i <= 4; ++i) {
-    EXPECT_EQ(cardAt(i).moveState, 3);
+    EXPECT_EQ(cardAt(i).moveState, movement::turningDown);
     EXPECT_EQ(cardAt(i).pickOrder, 0);
   }
   EXPECT_EQ(menuMode, 1);
@@ -142,7 +142,7 @@ TEST(MenuActions, TheStartCardActsOnlyOnceTheMenuCardsRest) {
   EXPECT_EQ(cardsInPlay, 8);
   EXPECT_EQ(numPlayer, 2);
   EXPECT_NE(std::find(game.sleeps().begin(), game.sleeps().end(), 200), game.sleeps().end());
-  for (int32_t i = 1; i <= 8; ++i) EXPECT_EQ(cardAt(i).moveState, 0);
+  for (int32_t i = 1; i <= 8; ++i) EXPECT_EQ(cardAt(i).moveState, movement::atRest);
 }
 
 TEST(MenuActions, ReplayStartsANewRoundAtOnceWithTheSameSettings) {

@@ -69,7 +69,7 @@ TEST(RoundSetup, JitterStaysWithinHalfAUnitAndTwoDegrees) {
       EXPECT_EQ(card.angleZ, card.baseAngleZ);
       EXPECT_GE(card.angleZ, -2.0);
       EXPECT_LE(card.angleZ, 1.96 + 1e-12);
-      EXPECT_EQ(card.moveState, 0);
+      EXPECT_EQ(card.moveState, movement::atRest);
       EXPECT_EQ(card.pickOrder, 0);
       EXPECT_EQ(card.taken, 0);
       EXPECT_EQ(card.z, 0.0);
@@ -147,7 +147,7 @@ TEST(RoundSetup, NewRoundStartsFromAFreshStateAndPlaysTheRoundMusic) {
   EXPECT_EQ(hoverName, 0);
   EXPECT_EQ(clickName, 0);
   EXPECT_EQ(spriteWaves, 1);
-  EXPECT_EQ(redrawCode, 14);
+  EXPECT_EQ(redrawCode, redraw::roundSetUp);
   EXPECT_EQ(viewTilt, -20.0);
   EXPECT_EQ(viewTiltTarget, -20.0);
   EXPECT_EQ(viewZoom, -1.0);
@@ -211,9 +211,9 @@ TEST(MenuSetup, FourMenuCardsTurnUpShowingTheSettings) {
       EXPECT_EQ(cardAt(i).x, 16.0 * (i - 1));
       EXPECT_EQ(cardAt(i).y, 16.0);
       EXPECT_EQ(cardAt(i).pickOrder, 1);
-      EXPECT_EQ(cardAt(i).moveState, 1);
+      EXPECT_EQ(cardAt(i).moveState, movement::turningUp);
     }
-    EXPECT_EQ(redrawCode, 2);
+    EXPECT_EQ(redrawCode, redraw::menuSetUp);
   }
 }
 

@@ -92,7 +92,7 @@ TEST(Turns, WholeRoundsForOneToFourPlayers) {
     }
     for (int32_t i = 1; i <= cardsInPlay; ++i) {
       EXPECT_EQ(cardAt(i).taken, 1);
-      EXPECT_EQ(cardAt(i).moveState, 0);
+      EXPECT_EQ(cardAt(i).moveState, movement::atRest);
     }
     int stackSounds = 0;
     for (const std::string& s : game.sounds()) stackSounds += s == "stack" ? 1 : 0;
@@ -101,7 +101,7 @@ TEST(Turns, WholeRoundsForOneToFourPlayers) {
     const size_t played = game.sounds().size();
     game.click(1);
     EXPECT_EQ(game.sounds().size(), played);
-    EXPECT_EQ(cardAt(1).moveState, 0);
+    EXPECT_EQ(cardAt(1).moveState, movement::atRest);
   }
 }
 
@@ -221,8 +221,8 @@ TEST(Turns, AClickOnACardWhileAMismatchShowsOnlyCoversIt) {
   EXPECT_EQ(game.sounds(), Sounds{"uncover"});
   EXPECT_EQ(mismatchShown, 0);
   EXPECT_EQ(cardAt(third).pickOrder, 0);
-  EXPECT_EQ(cardAt(1).moveState, 3);
-  EXPECT_EQ(cardAt(other).moveState, 3);
+  EXPECT_EQ(cardAt(1).moveState, movement::turningDown);
+  EXPECT_EQ(cardAt(other).moveState, movement::turningDown);
   EXPECT_EQ(currentPlayer, player % 3 + 1);
   EXPECT_EQ(firstPick, 1);  // the covered pair stays named until the next pick
   EXPECT_EQ(secondPick, other);
@@ -257,7 +257,7 @@ TEST(Movements, TurningUpTakesSixtyStepsAndEndsFaceUp) {
     game.click(5);
     game.step(pose.steps);
     const Card& card = cardAt(5);
-    EXPECT_EQ(card.moveState, 1) << pose.steps;
+    EXPECT_EQ(card.moveState, movement::turningUp) << pose.steps;
     EXPECT_NEAR(card.moveProgress, pose.progress, 1e-12) << pose.steps;
     EXPECT_NEAR(card.angleY, pose.angleY, 1e-9) << pose.steps;
     EXPECT_NEAR(card.z, pose.lift, 1e-9) << pose.steps;
@@ -265,7 +265,7 @@ TEST(Movements, TurningUpTakesSixtyStepsAndEndsFaceUp) {
     game.step();
     if (pose.progress == 1.0) {
       // The iteration that finds the movement complete ends it and keeps the angles as base.
-      EXPECT_EQ(cardAt(5).moveState, 0);
+      EXPECT_EQ(cardAt(5).moveState, movement::atRest);
       EXPECT_EQ(cardAt(5).moveProgress, 0.0);
       EXPECT_EQ(cardAt(5).baseAngleY, 180.0);
       EXPECT_EQ(cardAt(5).angleY, 180.0);
@@ -282,7 +282,7 @@ TEST(Movements, AWonPairWaits700MsFaceUpThenFliesSixtyStepsToTheStack) {
   const double jitteredX = cardAt(a).x;
   pickTwoUntilAtRest(game, a, b);
   game.step();  // the pair is found
-  ASSERT_EQ(cardAt(a).moveState, 2);
+  ASSERT_EQ(cardAt(a).moveState, movement::flyingToStack);
   EXPECT_EQ(takenCards, 2.0);  // counted when the flight begins
   EXPECT_EQ(moveHoldUntil, static_cast<int32_t>(game.tick() - 15 + 700));
   int held = 1;  // the iteration that found the pair moved nothing
@@ -307,7 +307,7 @@ TEST(Movements, AWonPairWaits700MsFaceUpThenFliesSixtyStepsToTheStack) {
   EXPECT_NEAR(landed.angleY, 0.0, 1e-9);  // face down
   EXPECT_NE(landed.x, homeX);
   game.step();
-  EXPECT_EQ(cardAt(a).moveState, 0);
+  EXPECT_EQ(cardAt(a).moveState, movement::atRest);
 }
 
 TEST(Movements, StacksLandHalfAUnitApart) {
@@ -343,7 +343,7 @@ TEST(Movements, TheHoldAndTheMovementsWorkAcrossTheTickCountsWrap) {
     for (game.step(); cardAt(1).moveProgress == 0.0 && held < 100; game.step()) ++held;
     EXPECT_EQ(held, 47);
     EXPECT_LT(game.settle(), 100);
-    EXPECT_EQ(cardAt(1).moveState, 0);
+    EXPECT_EQ(cardAt(1).moveState, movement::atRest);
     EXPECT_EQ(takenCards, 2.0);
   }
 }
@@ -381,7 +381,7 @@ TEST(Movements, AHoldEndsWithItsRoundAndTheNextScreenMovesAtOnce) {
     const int32_t last = firstFreeCard();
     pickTwoUntilAtRest(game, last, game.partnerOf(last));
     game.step();  // the last pair: its hold begins, and the round is over
-    ASSERT_EQ(cardAt(last).moveState, 2);
+    ASSERT_EQ(cardAt(last).moveState, movement::flyingToStack);
     ASSERT_EQ(takenCards, 4.0);
     ASSERT_GT(moveHoldUntil - static_cast<int32_t>(game.tick()), 600);
     game.clearRecords();

@@ -213,7 +213,7 @@ TEST_F(FrameProbe, AFinishedRoundShowsTheWinnersInARowWithCrownsAndItsTwoButtons
   // The panels on the left stay, and a first particle is on its way.
   probe::expectColour(frame, at(screenLeft + 0.065, crownY(3) - 0.01), gold);
   EXPECT_EQ(spritesDrawn, 1);
-  EXPECT_EQ(redrawCode, 4);
+  EXPECT_EQ(redrawCode, redraw::particlesFalling);
 
   // The menu button grows by a fifth under the mouse, with the close button that shares its
   // name; the new-deal button does not.

@@ -438,7 +438,7 @@ TEST_F(PickProperty, WhileCardsTurnAndFlyWhatIsPickedIsWhatIsDrawn) {
   scenes::stopParticles();
   for (int32_t n : {3, 8}) {
     Card& card = cardAt(n);
-    card.moveState = 1;
+    card.moveState = movement::turningUp;
     card.moveProgress = 0.4;
     card.pickOrder = static_cast<uint16_t>(n == 3 ? 1 : 2);
     card.angleY = 180.0 * 0.4;
@@ -463,7 +463,7 @@ TEST_F(PickProperty, WhileCardsTurnAndFlyWhatIsPickedIsWhatIsDrawn) {
     const double p = 0.5;
     card.taken = 1;
     card.owner = 1;
-    card.moveState = 2;
+    card.moveState = movement::flyingToStack;
     card.pickOrder = static_cast<uint16_t>(n - 19);
     card.angleY = 180.0 - 180.0 * p;
     card.z = std::fabs(std::sin(pi * p) * 20.0) + (card.pickOrder + player.stackHeight - 3.0) * 0.5;
@@ -510,7 +510,7 @@ TEST_F(PickProperty, ACardUnderTheCloseButtonNeverTakesItsClickAtAnyZoom) {
       scenes::dealRound(2, 1);
       scenes::setView(view);
       Card& card = cardAt(1);
-      card.moveState = 1;
+      card.moveState = movement::turningUp;
       card.moveProgress = turned;
       card.pickOrder = 1;
       card.angleY = 180.0 * turned;
@@ -537,7 +537,7 @@ TEST_F(PickProperty, ACardCutByTheNearPlaneStillLiesBehindTheCloseButton) {
   scenes::dealRound(2, 1);
   scenes::setView({-0.4, -20, 0});
   Card& card = cardAt(1);
-  card.moveState = 2;
+  card.moveState = movement::flyingToStack;
   card.taken = 1;
   card.owner = 1;
   // The lift at which the card's centre comes to the near plane (found by halving between a
@@ -585,7 +585,7 @@ TEST_F(PickProperty, AtARoundsEndTheButtonsOverTheLastPairInFlightTakeTheClicks)
       scenes::setView(view);
       for (const Under& u : unders) {
         Card& card = cardAt(u.card);
-        card.moveState = 2;
+        card.moveState = movement::flyingToStack;
         card.moveProgress = 0.4;
         card.angleY = card.baseAngleY = 0;
         card.z = u.height;

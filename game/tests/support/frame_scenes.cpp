@@ -68,7 +68,7 @@ void showMenu(int32_t players) {
   probe::expectNoErrors();
   for (int32_t i = 1; i <= cardsInPlay; ++i) {
     Card& card = cardAt(i);  // where the turn up ends: face up, back on the table
-    card.moveState = 0;
+    card.moveState = movement::atRest;
     card.moveProgress = 0;
     card.angleY = card.baseAngleY = 180;
     card.z = 0;
@@ -98,7 +98,7 @@ void finishRound(const std::vector<int32_t>& owners) {
       card.pickOrder = static_cast<uint16_t>(pick + 1);
       card.taken = 1;
       card.owner = static_cast<uint16_t>(owner);
-      card.moveState = 0;
+      card.moveState = movement::atRest;
       card.moveProgress = 0;
       // The end of the flight: turned back face down, on the stack half a unit above the card
       // below it.

@@ -1,6 +1,7 @@
 // recorded_frames: what test programs of whole frames on the recording 3D layer share: the game
-// state set up once per program as the start-up leaves it for the renderer, the table each case
-// starts from, the window's shape, and the four floats an area hands OpenGL.
+// state set up once per program as the start-up leaves it for the renderer, the table and the
+// quiet frame each case starts from, menu or round, the window's shape, and the four floats an
+// area hands OpenGL.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -43,6 +44,40 @@ inline void freshTable() {
   for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
   for (int32_t n = 1; n <= 4; ++n) objectLists->at(n) = objectBase + n;
   deleteCardBodyLists();
+}
+
+// A frame with nothing of its own going on: two players, every frame drawn, no particle wave,
+// nothing hovered, no debug line or offsets, no transition, no status text, the table list
+// still to be compiled.
+inline void quietFrame() {
+  numPlayer = 2;
+  frameSkip = 1;
+  spriteWaves = 0;
+  spriteNext = 0;
+  hoverName = 0;
+  debugLine = 0;
+  debugX = debugY = 0;
+  debugScale = 1;
+  transitionRunning = 0;
+  statusText.assign_cstr("");
+  tableList = 0;
+}
+
+// The menu (its four cards in play, player 2's turn as the menu leaves it) or a round of
+// `cards` cards, none taken yet, player 1 to play.
+inline void enterMenu() {
+  roundMode = 0;
+  menuMode = 1;
+  cardsInPlay = 4;
+  takenCards = 0;
+  currentPlayer = 2;
+}
+inline void enterRound(int32_t cards) {
+  roundMode = 1;
+  menuMode = 0;
+  cardsInPlay = cards;
+  takenCards = 0;
+  currentPlayer = 1;
 }
 
 // The window's shape: its aspect ratio, the screen's edges on the overlay plane, and the layout
