@@ -2,7 +2,8 @@
 // mouser.dll input script, its sound calls traced by ProSpeed.dll, the registry key of its
 // settings reset before each case: the first start and its saved settings, stored settings
 // kept or refused, "skipmenu", the Escape paths, a round started with Enter, clicks on the menu
-// saved at the end, the window closed through the system, and a missing mouser.dll.
+// saved at the end, the window closed through the system (on the loading screen, in the menu and
+// in a round), and a missing mouser.dll.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -138,18 +139,73 @@ TEST(ZelmoraExe, MenuClicksAreSavedInTheRegistryAtTheEnd) {
   resetSettings();
 }
 
-TEST(ZelmoraExe, ClosedThroughTheSystemItEndsWithoutSavingTheSettings) {
-  resetSettings();
-  const GameRun run = runGame("wait 1000\n", "", [](const PROCESS_INFORMATION&, const std::string& inputLog) {
-    // Once the main loop runs (the script has taken its first step), the window is closed.
-    for (int i = 0; i < 1200 && readFile(inputLog).find("step 1\t") == std::string::npos; ++i) Sleep(100);
-    HWND window = FindWindowA("FENSTER", "Zelmora");
-    ASSERT_NE(window, nullptr);
+// A close through the system where the game is: the window is closed once a trace line shows
+// the game got there (mouser.dll's for its main loop, ProSpeed.dll's for the loading screen).
+struct CloseCase {
+  const char* name;
+  const char* script;
+  const char* traceLine;  // the close follows the first trace line that holds this
+  bool soundTrace;        // the line is ProSpeed.dll's, else mouser.dll's
+  bool altF4;             // Alt+F4 typed; else WM_CLOSE posted to the window
+  bool inLoop;            // the main loop had begun (a script step ran)
+};
+
+const CloseCase closeCases[] = {
+    {"Alt+F4 on the loading screen", "wait 1000\n", "\tImportPng\t", true, true, false},
+    {"WM_CLOSE in the menu", "wait 1000\n", "step 1\t", false, false, true},
+    {"Alt+F4 in the menu", "wait 1000\n", "step 1\t", false, true, true},
+    {"Alt+F4 in a round", "wait 30\npress RETURN\nwait 30\nup F1\nwait 1000\n", "step 61\tup F1", false, true, true},
+};
+
+const CloseCase* closeCase = nullptr;
+bool hiddenWhileRunning = false;
+
+void typeAltF4() {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+// Closes the window when the case's trace line shows, then watches it until the game has ended:
+// it must go with the process, never be taken down first (hiding the window in front waits two
+// seconds for a window manager under Wine's X driver when there is none: a frozen window).
+void closeWhenThere(const PROCESS_INFORMATION& process, const std::string& inputLog) {
+  const std::string trace = closeCase->soundTrace ? soundLogPath() : inputLog;
+  for (int i = 0; i < 12000 && readFile(trace).find(closeCase->traceLine) == std::string::npos; ++i) {
+    if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) break;
+  }
+  const HWND window = FindWindowA("FENSTER", "Zelmora");
+  ASSERT_NE(window, nullptr);
+  if (closeCase->altF4) {
+    typeAltF4();
+  } else {
     PostMessageA(window, WM_CLOSE, 0, 0);
-  });
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(storedSettings().empty());
+  }
+  for (int i = 0; i < 6000 && WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT; ++i) {
+    if (IsWindow(window) && !IsWindowVisible(window)) hiddenWhileRunning = true;
+  }
+}
+
+TEST(ZelmoraExe, ClosedThroughTheSystemItEndsAtOnceWithoutSavingTheSettings) {
+  for (const CloseCase& c : closeCases) {
+    SCOPED_TRACE(c.name);
+    resetSettings();
+    closeCase = &c;
+    hiddenWhileRunning = false;
+    const GameRun run = runGame(c.script, "", closeWhenThere);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(hiddenWhileRunning) << "the window was taken down before the game ended";
+    EXPECT_TRUE(storedSettings().empty());
+    bool stepRan = false;
+    for (const std::string& line : run.input) stepRan = stepRan || line.rfind("step ", 0) == 0;
+    EXPECT_EQ(stepRan, c.inLoop);
+  }
 }
 
 TEST(ZelmoraExe, WithoutMouserDllTheFirstBindingFailsWithABoxAndTheGameEnds) {

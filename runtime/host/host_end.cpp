@@ -1,5 +1,5 @@
 // host_end: the ways the program ends: its own end (from either thread) and the close-down
-// when the main window is destroyed through the system, which never hangs.
+// when the main window is closed or destroyed through the system, which never hangs.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,9 +9,17 @@
 
 namespace {
 
-// How long the close-down waits for the stopped program thread, and for the runtime stop.
+// How long a close through the system waits for the program thread's next request, how long
+// the close-down waits for the stopped program thread, and for the runtime stop.
+constexpr DWORD P_REQUEST_WAIT_MS = 750;
 constexpr DWORD P_PROGRAM_STOP_WAIT_MS = 2000;
 constexpr DWORD P_RUNTIME_STOP_WAIT_MS = 5000;
+
+// GUI thread only. Set once the system has closed the main window: the program thread's next
+// request ends the program.
+bool g_close_pending = false;
+// Requests of the program thread being served right now (it waits in its send meanwhile).
+int g_serving_program = 0;
 
 void post_fast_mode_end() {
   if (!p_fastmode()) return;
@@ -37,6 +45,32 @@ void p_end_program(int code) {
   }
   PostQuitMessage(code);
   if (g_host.program_thread) TerminateThread(g_host.program_thread, static_cast<DWORD>(code));
+}
+
+// The program thread is stopped where it waits for the GUI thread, inside one of its requests:
+// there it runs nothing and holds nothing of its own (a thread stopped inside the OpenGL driver
+// or the C library could leave the process hung or crash it). It makes a request in every step
+// of its loop; one that computes without any is stopped where it is once the wait runs out.
+void p_main_window_closed() {
+  g_close_pending = true;
+  if (g_serving_program > 0) p_main_window_destroyed();  // it waits for this thread already
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < P_REQUEST_WAIT_MS; waited = GetTickCount() - start) {
+    HANDLE program = g_host.program_thread;
+    MsgWaitForMultipleObjects(program ? 1 : 0, &program, FALSE, P_REQUEST_WAIT_MS - waited, QS_SENDMESSAGE);
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // serves the sent requests
+  }
+  p_main_window_destroyed();
+}
+
+void p_serve_program_request(bool starts) {
+  if (!starts) {
+    --g_serving_program;
+    return;
+  }
+  if (g_close_pending) p_main_window_destroyed();
+  ++g_serving_program;
 }
 
 void p_main_window_destroyed() {

@@ -13,7 +13,11 @@ LRESULT CALLBACK p_command_wndproc(HWND window, UINT message, WPARAM wparam, LPA
   // else (another process's message, a stale or forged record) is ignored.
   const p_request_row* row = p_request_row_of(code);
   if (!row || !(row->servers & p_served_sent) || !p_request_claim(code, lparam, false)) return 0;
-  return row->handler(lparam, true);
+  if (!InSendMessage()) return row->handler(lparam, true);  // the GUI thread's own request
+  p_serve_program_request(true);
+  const LRESULT result = row->handler(lparam, true);
+  p_serve_program_request(false);
+  return result;
 }
 
 void p_gui_thread_request(const MSG& m) {

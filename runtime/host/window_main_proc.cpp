@@ -50,7 +50,7 @@ void on_create(HWND window) {
   p_cell_set(p_input_cells.client_height, client.bottom - client.top);
 }
 
-void on_destroy() {
+void release_back_buffer() {
   if (g_window.buffer_dc) {
     SelectObject(g_window.buffer_dc, g_window.buffer_old_bitmap);
     DeleteObject(g_window.buffer_bitmap);
@@ -58,6 +58,10 @@ void on_destroy() {
   }
   g_window.buffer_bitmap = nullptr;
   g_window.buffer_dc = nullptr;
+}
+
+[[noreturn]] void on_destroy() {
+  release_back_buffer();
   p_main_window_destroyed();
 }
 
@@ -105,11 +109,16 @@ void on_kill_focus(HWND window) {
   if (p_cell_window(p_input_cells.focus) == window) p_cell_set(p_input_cells.focus, p_handle_cell(GetFocus()));
 }
 
-// Without key mode the default procedure destroys the window (and so ends the program); with it
-// the close is reported and the window stays.
-LRESULT on_close(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+// Without key mode a close through the system (Alt+F4, the system menu) ends the program with the
+// window still up: destroying it would hide it first, and under Wine's X driver hiding the window
+// in front waits two seconds for a window manager, with none there to answer. The process takes
+// the window with it. With key mode the close is reported and the window stays.
+LRESULT on_close(HWND window) {
   if (!p_window_close_question(window)) return 0;
-  if (!g_window.key_mode) return default_proc(window, message, wparam, lparam);
+  if (!g_window.key_mode) {
+    release_back_buffer();
+    p_main_window_closed();
+  }
   p_window_report_close(window);
   return 0;
 }
@@ -215,14 +224,14 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
   if (p_window_first_step(window, message, wparam, lparam, &queued)) return queued;
   switch (message) {
     case WM_CREATE: on_create(window); return 0;
-    case WM_DESTROY: on_destroy(); return 0;
+    case WM_DESTROY: on_destroy();
     case WM_SIZE: p_window_report_size(wparam); break;
     case WM_ACTIVATE: return on_activate(window, message, wparam, lparam);
     case WM_SETFOCUS: on_set_focus(window); return 0;
     case WM_KILLFOCUS: on_kill_focus(window); return 0;
     case WM_PAINT: on_paint(window); return 0;
     case WM_ERASEBKGND: return on_erase_background(window, message, wparam, lparam);
-    case WM_CLOSE: return on_close(window, message, wparam, lparam);
+    case WM_CLOSE: return on_close(window);
     case WM_NOTIFY: return p_window_notify(window, message, wparam, lparam, false);
     case WM_HELP: on_help(reinterpret_cast<const HELPINFO*>(lparam)); return 0;
     case WM_KEYDOWN: on_key_down(window, wparam); return 0;

@@ -96,13 +96,15 @@ Settings storedSettings() {
   return values;
 }
 
+std::string soundLogPath() { return tempFolder() + "sound.log"; }
+
 // Starts the game (in `folder`, with the arguments), waits for its end, gives its traces.
 GameRun runGame(const std::string& script, const std::string& arguments, DuringRun during,
                 const std::string& folder) {
   const std::string temp = tempFolder();
   const std::string scriptFile = temp + "input.txt";
   const std::string inputLog = temp + "input.log";
-  const std::string soundLog = temp + "sound.log";
+  const std::string soundLog = soundLogPath();
   writeFile(scriptFile, script);
   DeleteFileA(inputLog.c_str());
   DeleteFileA(soundLog.c_str());

@@ -46,6 +46,7 @@ Settings storedSettings();                   // every value under the key; empty
 // ---- Files and traces.
 std::string binFolder();   // the test program's folder, where zelmora.exe and the DLLs are built
 std::string tempFolder();  // %TEMP%\zelmora-exe-test\, made if needed
+std::string soundLogPath();  // where runGame has ProSpeed.dll write its trace
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 std::vector<std::string> traceLines(const std::string& path);  // each line without its leading tick

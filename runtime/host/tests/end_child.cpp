@@ -1,7 +1,7 @@
 // end_child: a program on the host that ends in the way its first argument names; the test
 // host_ends runs it and checks the exit code (and closes the boxes it raises).
-//   end5, return, gui-end, close-busy, close-by-parent, bind-missing, error-gui, warning-cancel,
-//   warning-ok, fastmode-end, startup-fail, cls-first
+//   end5, return, gui-end, close-busy, close-by-parent, close-between-requests, bind-missing,
+//   error-gui, warning-cancel, warning-ok, fastmode-end, startup-fail, cls-first
 #include <windows.h>
 
 #include <cstring>
@@ -47,6 +47,20 @@ void child_program() {
     open_window("host-end-child");
     PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
     for (volatile unsigned n = 0;; n = n + 1) {
+    }
+  } else if (m == "close-between-requests") {
+    // Work of 20 ms between requests, marked in the parent's shared cell: 1 while it works.
+    HANDLE shared = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "host-end-child-mark");
+    volatile LONG* mark = shared ? static_cast<volatile LONG*>(MapViewOfFile(shared, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+    if (!mark) p_end_program(9);
+    open_window("host-end-child");
+    int32_t ms = 1;
+    for (;;) {
+      InterlockedExchange(mark, 1);
+      for (const DWORD start = GetTickCount(); GetTickCount() - start < 20;) {
+      }
+      InterlockedExchange(mark, 0);
+      p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
     }
   } else if (m == "close-by-parent") {
     open_window("host-end-child");

@@ -1,8 +1,9 @@
 // The ways a program on the host ends, each in a child program (end_child): the exit code of the
 // program's own end from either thread, of a procedure that returns, of the window closed through
-// the system (also while the program thread is busy), of fatal run-time errors after their boxes
-// (closed here by caption), of a cancelled warning, of fast mode at the end, of a start-up failure;
-// and a first-window check that only a fresh process can make (clearing before any window).
+// the system (also while the program thread is busy; one that makes requests is stopped at one,
+// never inside its work), of fatal run-time errors after their boxes (closed here by caption), of
+// a cancelled warning, of fast mode at the end, of a start-up failure; and a first-window check
+// that only a fresh process can make (clearing before any window).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +25,7 @@ struct end_case {
   std::vector<box_step> boxes;
   bool close_window;  // the test closes the child's window through the system
   DWORD expected;
+  bool marks = false;  // the child marks its work in a shared cell: it must end outside that work
 };
 
 std::string child_path() {
@@ -36,6 +38,11 @@ std::string child_path() {
 const char* const box_text = "Zeilennummer nicht verf\xFC" "gbar.";
 
 DWORD run_child(const end_case& c) {
+  HANDLE shared = c.marks ? CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
+                                               "host-end-child-mark")
+                          : nullptr;
+  volatile LONG* mark = shared ? static_cast<volatile LONG*>(MapViewOfFile(shared, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+  if (mark) *mark = -1;
   std::string line = "\"" + child_path() + "\" " + c.mode;
   STARTUPINFOA si = {};
   si.cb = sizeof si;
@@ -63,6 +70,11 @@ DWORD run_child(const end_case& c) {
   DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
   EXPECT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << c.mode << " did not end";
   if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEAD);
+  if (mark) {
+    EXPECT_EQ(*mark, 0) << "the program thread was stopped inside its work, not at a request";
+    UnmapViewOfFile(const_cast<LONG*>(mark));
+  }
+  if (shared) CloseHandle(shared);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hProcess);
@@ -77,6 +89,7 @@ TEST(Ends, EachWayEndsWithItsExitCode) {
       {"gui-end", {}, false, 7},
       {"close-by-parent", {}, true, 0},
       {"close-busy", {}, false, 0},
+      {"close-between-requests", {}, true, 0, true},
       {"bind-missing", {{"Funktion in DLL nicht vohanden: DSoundInit", IDOK, box_text}}, false, 2},
       {"error-gui", {{"Funktion in DLL nicht vohanden: AufDemGuiThread", IDOK, box_text}}, false, 2},
       {"warning-cancel",

@@ -107,6 +107,11 @@ INT_PTR CALLBACK p_dialog_wndproc(HWND dialog, UINT message, WPARAM wparam, LPAR
 LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK p_subclass_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 [[noreturn]] void p_main_window_destroyed();
+// A close through the system: the close-down, at the program thread's next request.
+[[noreturn]] void p_main_window_closed();
+// Around serving a request the program thread sent (it waits in its send meanwhile): at the start
+// (starts true), the close-down when a close is pending; at the end (starts false).
+void p_serve_program_request(bool starts);
 void p_remove_main_subclass();
 
 // The fast-mode loop (run by the posted server on req_fast_enter).
