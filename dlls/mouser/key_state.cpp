@@ -25,6 +25,12 @@ class lock_guard {
 };
 
 bool valid_key(int vk) { return vk > 0 && vk < 256; }
+
+bool is_button(int vk) {
+  for (int b = 1; b <= 5; ++b)
+    if (button_key(b) == vk) return true;
+  return false;
+}
 }  // namespace
 
 int button_key(int button) {
@@ -81,7 +87,13 @@ void key_state::press(int vk, bool ours) {
   if (!valid_key(vk) || cells_ == nullptr) return;
   lock_guard guard(&lock_);
   key_flags& f = flags_[vk];
-  if (f.down) return;  // the keyboard repeats a held key
+  if (f.down) {
+    if (!is_button(vk)) return;  // the keyboard repeats a held key
+    // A mouse button repeats nothing: its up went missing (under Wine's X driver the up of the
+    // click that brings a minimised window back can), and this is the next press.
+    queue_debug("up", vk);
+    if (f.waiting == 0) f.open = false;
+  }
   f.down = true;
   queue_debug("down", vk);
   if (ours) {

@@ -45,7 +45,8 @@ class key_state {
   mouser_cells* cells() { return cells_; }
 
   // Hardware input: a key or button went down / up. `ours`: a window of this process was in
-  // front (else the press is not for the game). A down while the key is down is a repeat.
+  // front (else the press is not for the game). A key's down while it is down is a repeat; a
+  // button's is a new press whose up before it was missed.
   void press(int vk, bool ours);
   void release(int vk);
   // Scripted input: the entry becomes exactly this, at once.
