@@ -68,7 +68,8 @@ int32_t runtimeWindowInFront() {
   const HWND window = p_main_window_handle();
   return window != nullptr && GetForegroundWindow() == window && p_window_minimized() == 0 ? 1 : 0;
 }
-const LoopWindowSource runtimeWindow = {runtimeWindowInFront, p_mouse_x, p_mouse_y};
+const LoopWindowSource runtimeWindow = {runtimeWindowInFront, p_mouse_x, p_mouse_y,
+                                        p_window_minimized, p_other_window_in_front, p_restore_window};
 const LoopWindowSource* windowSource = &runtimeWindow;
 
 int32_t mouseX() { return windowSource->mouseX(); }
@@ -105,7 +106,7 @@ double clamp(double value, double low, double high) { return value > high ? high
 
 // A minimised window that no other window has replaced in front can still fill the screen:
 // without a window manager, Wine's X driver leaves it there and hands clicks on it to no window.
-bool minimisedOnScreen() { return p_window_minimized() == 1 && p_other_window_in_front() == 0; }
+bool minimisedOnScreen() { return windowSource->minimised() == 1 && windowSource->otherWindowInFront() == 0; }
 
 // A click on such a window brings the game back, as a click on its task bar button would. The
 // press must begin while the window is away: the one that minimised it may still be held.
@@ -113,10 +114,7 @@ bool minimisedOnScreen() { return p_window_minimized() == 1 && p_other_window_in
 // makes one in this state too, or the click would never reach the key array.
 void restoreOnClick() {
   const bool pressed = down(keyLeftButton) && keyPrev->at(keyLeftButton) != 0;
-  if (pressed && minimisedOnScreen()) {
-    p_restore_window();
-    refreshWindowActive();
-  }
+  if (pressed && minimisedOnScreen()) restoreWindow();
 }
 
 // Steps 8 to 16: debug keys, buttons, drag and the view's turn, tilt and zoom.
@@ -285,6 +283,11 @@ void setLoopWindowSource(const LoopWindowSource* source) {
 }
 
 void refreshWindowActive() { windowActive = windowSource->mainWindowInFront(); }
+
+void restoreWindow() {
+  windowSource->restore();
+  refreshWindowActive();
+}
 
 void mainLoopIteration() {
   frameStart = static_cast<int32_t>(p_tick_count());

@@ -27,15 +27,22 @@ extern int32_t frameStart, frameTime;
 extern int32_t fpsCount, fpsStart;
 extern int32_t mouserKeys;        // address of mouser.dll's key-state array
 
-// Where the loop reads the window: whether the main window is the foreground window, and the
-// mouse position in its client area (outside it, the last position inside). The game reads
-// the runtime's; a test without a window installs its own. Null puts the runtime's back.
+// The game's window as the loop sees it: whether the main window is the foreground window (not
+// while minimised), the mouse position in its client area (outside it, the last position
+// inside), whether it is minimised, whether another program's window is in front, and bringing
+// the minimised window back in front. The game uses the runtime's; a test without a window
+// installs its own. Null puts the runtime's back.
 struct LoopWindowSource {
   int32_t (*mainWindowInFront)();
   int32_t (*mouseX)();
   int32_t (*mouseY)();
+  int32_t (*minimised)();
+  int32_t (*otherWindowInFront)();
+  void (*restore)();
 };
 void setLoopWindowSource(const LoopWindowSource* source);
 // `windowActive` from the window source now, not at the next 20th iteration: for the game's own
 // changes of its window (minimised, restored).
 void refreshWindowActive();
+// The minimised window back in front, and `windowActive` with it.
+void restoreWindow();

@@ -20,10 +20,7 @@ constexpr int32_t countEntries = 8;  // cardCounts entries the menu offers (1..8
 void openCreditsPage(int32_t name) {
   p_minimize_window();
   refreshWindowActive();
-  if (p_shell_execute(p_string(creditsPage(name)), p_string(""), 0) <= 32) {
-    p_restore_window();
-    refreshWindowActive();
-  }
+  if (p_shell_execute(p_string(creditsPage(name)), p_string(""), 0) <= 32) restoreWindow();
 }
 
 void nextPlayerCount() {

@@ -9,11 +9,13 @@ window's minimised state as Wine tells the X server, the game's end and its regi
 
 Cases:
 - no browser (the shell's handler finds none): the window stays minimised, but without a window
-  manager it still fills the screen; a click on it brings the game back (and does nothing else:
-  it lands on the music button), the game answers the menu again (the players card), and
-  Escape saves the settings and ends it with exit code 0;
+  manager it still fills the screen; one click on it brings the game back (and does nothing
+  else: it lands on the music button), the next click acts in the menu (the players card
+  counts up), and Escape saves the settings and ends it with exit code 0. The restoring click is
+  one quick gesture (move, press and release at once), whose release Wine's X driver loses in
+  the restore: the click after it must still act;
 - no program for web pages at all (the shell refuses the page): the game comes back by itself
-  and answers the menu at once.
+  and its first click acts.
 """
 
 import argparse
@@ -33,10 +35,9 @@ SCREEN = (1280, 720)
 # The top credits line: printed from x = -0.45 x aspect with its baseline at y = -0.35 on the
 # overlay plane; the point lies on its first letters.
 CREDITS_TOP = (-0.45 * 16.0 / 9.0 + 0.06, -0.35 + 0.008)
-# A click that comes before the game has stepped its input again after the credits click (it
-# does not while its window is away) merges with that one in mouser.dll's latch and is lost:
-# after a silence another click follows, at most this many in all.
-CLICK_TRIES = 3
+# Steps from the start card's "cover" until the menu cards have turned face up: a click on one
+# of them finds it only where it lies.
+MENU_CARD_TURN = 60
 NO_WEB_PROGRAMS = ["HKLM\\Software\\Classes\\http", "HKLM\\Software\\Classes\\https"]
 
 
@@ -110,30 +111,23 @@ def run_case(name, web_programs, source, build, keep, say):
         hints = WindowHints(s.display)
         try:
             s.poll("the menu (its 'cover')", heard(s, "cover.wav"), 240)
+            s.steps(MENU_CARD_TURN)
 
             # The credits line: its click, then the minimise before the shell is asked.
             s.click(*scene_geometry.pixel(screen.overlay_point(*CREDITS_TOP)))
             s.poll("the credits line's 'click'", heard(s, "click.wav"), 30)
             if web_programs:
                 s.poll("the window minimised", lambda: hints.minimised(window), 30, every=0.2)
-                # Minimised, yet still on the screen: a click on it brings the game back, and
+                # Minimised, yet still on the screen: one click on it brings the game back, and
                 # only that (it lands on the music button, which keeps the music on).
-                for attempt in range(1, CLICK_TRIES + 1):
-                    s.click(*scene_geometry.pixel(screen.button_centre("music")))
-                    if s.poll("the window back after a click on it", lambda: not hints.minimised(window), 5,
-                              every=0.2, required=attempt == CLICK_TRIES):
-                        break
-                    say("click %d on the minimised window: not back, clicking again" % attempt)
+                s.quick_click(*scene_geometry.pixel(screen.button_centre("music")))
             s.poll("the window back", lambda: not hints.minimised(window), 60, every=0.2)
+            if s.new_sounds():
+                raise CaseFailure("the click that brought the window back did more")
 
-            # The game answers again: the players card counts up ...
-            for attempt in range(1, CLICK_TRIES + 1):
-                s.click(*scene_geometry.pixel(screen.menu_card_centre("players")))
-                if s.poll("the players card's 'click'", heard(s, "click.wav"), 10, required=False):
-                    break
-                if attempt == CLICK_TRIES:
-                    raise CaseFailure("the game does not answer clicks on the players card")
-                say("click %d on the players card: no 'click', clicking again" % attempt)
+            # The next click acts: the players card counts up ...
+            s.click(*scene_geometry.pixel(screen.menu_card_centre("players")))
+            s.poll("the players card's 'click'", heard(s, "click.wav"), 60)
             # ... and Escape ends it, saving the settings.
             s.key("Escape", last=True)
             code = s.wait_exit(120)

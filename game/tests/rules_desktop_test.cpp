@@ -1,6 +1,8 @@
 // What the main loop asks of the desktop: the hand cursor over anything that can be clicked and
-// the arrow elsewhere, each set only when the shape changes, and a credits line's click that
-// minimises the window before its page opens. The test program carries the game's cursors.
+// the arrow elsewhere, each set only when the shape changes; a credits line's click that
+// minimises the window before its page opens; and the window's way back: a click on the
+// minimised window that still fills the screen, or at once when the shell opened nothing. The
+// test program carries the game's cursors.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -104,6 +106,90 @@ TEST(CreditsLines, AClickMinimisesTheWindowBeforeThePageOpens) {
   for (int32_t name : {1, 3, pick::music, pick::sound, pick::settings, pick::nothing}) game.click(name);
   game.step(30);
   EXPECT_EQ(game.windowCalls(), Texts{});
+}
+
+// The menu with the window minimised by a click on a credits line whose page the shell opened.
+void awayForAPage(RuleHarness& game) {
+  game.menu();
+  game.settle();
+  game.setShellAnswer(42);
+  game.click(pick::creditsFont1);
+  ASSERT_EQ(game.windowCalls(), (Texts{"ShowWindow 6", "open http://www.craigrozynski.com"}));
+  ASSERT_EQ(windowActive, 0);
+  game.step(5);  // the credits click's button goes up
+  game.clearRecords();
+}
+
+TEST(WindowReturn, AClickOnTheMinimisedWindowBringsItBackAndTheNextClickActs) {
+  RuleHarness game;
+  awayForAPage(game);
+  const int wheelReads = game.wheelReads();
+  game.step(20);
+  // Away with nothing else in front, the loop still takes mouser.dll's steps (one getwheel each),
+  // or a click would never reach the key array.
+  EXPECT_EQ(game.wheelReads(), wheelReads + 20);
+  EXPECT_EQ(game.windowCalls(), Texts{});
+
+  game.click(menuCard::players);  // spent on coming back
+  EXPECT_EQ(game.windowCalls(), Texts{"restore"});
+  EXPECT_EQ(windowActive, 1);
+  EXPECT_EQ(game.sounds(), Texts{});
+  EXPECT_EQ(numPlayer, 1);
+
+  game.click(menuCard::players);  // the next click acts
+  EXPECT_EQ(numPlayer, 2);
+  EXPECT_EQ(game.sounds(), Texts{"click"});
+  EXPECT_EQ(game.windowCalls(), Texts{"restore"});
+}
+
+TEST(WindowReturn, APressThatBeganBeforeTheMinimiseDoesNotBringItBack) {
+  RuleHarness game;
+  game.menu();
+  game.settle();
+  game.setShellAnswer(42);
+  game.pointAt(pick::creditsFont1);
+  game.hold(VK_LBUTTON);
+  game.step();  // the press goes down: the credits line minimises the window
+  ASSERT_EQ(windowActive, 0);
+  game.step(30);  // still held while the window is away
+  EXPECT_EQ(game.windowCalls(), (Texts{"ShowWindow 6", "open http://www.craigrozynski.com"}));
+  EXPECT_EQ(windowActive, 0);
+  game.release(VK_LBUTTON);
+  game.step();
+  EXPECT_EQ(windowActive, 0);
+  game.click(pick::nothing);  // a new press brings it back
+  EXPECT_EQ(windowActive, 1);
+  EXPECT_EQ(game.windowCalls().back(), "restore");
+}
+
+TEST(WindowReturn, WhenTheShellOpensNothingItIsBackAtOnceAndTheFirstClickActs) {
+  for (intptr_t answer : {0, 2, 31, 32}) {
+    SCOPED_TRACE(answer);
+    RuleHarness game;
+    game.menu();
+    game.settle();
+    game.setShellAnswer(answer);
+    game.click(pick::creditsFont2);
+    EXPECT_EQ(game.windowCalls(), (Texts{"ShowWindow 6", "open http://www.impallari.com", "restore"}));
+    EXPECT_EQ(windowActive, 1);
+    game.clearRecords();
+    game.click(menuCard::players);
+    EXPECT_EQ(numPlayer, 2);
+    EXPECT_EQ(game.sounds(), Texts{"click"});
+  }
+}
+
+TEST(WindowReturn, WhileAnotherProgramIsInFrontAClickDoesNotBringItBack) {
+  RuleHarness game;
+  awayForAPage(game);
+  game.setInFront(false);  // the page's program
+  const int wheelReads = game.wheelReads();
+  game.click(menuCard::players);
+  game.step(20);
+  EXPECT_EQ(game.wheelReads(), wheelReads);  // its input is not the game's: no steps
+  EXPECT_EQ(game.windowCalls(), Texts{});
+  EXPECT_EQ(windowActive, 0);
+  EXPECT_EQ(numPlayer, 1);
 }
 
 }  // namespace

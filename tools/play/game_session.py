@@ -238,10 +238,20 @@ class GameSession:
     def next_step(self):
         """Waits until the game has begun a step after the last one it has been seen to take
         (the pointer one pixel aside and back, each read by a step); gives its number."""
+        self._read_input_log()
+        if self.pointer_seen is None:  # no step has read the pointer yet
+            self.move(self.width // 2, self.height // 2)
         x, y = self.pointer_seen
         self.move(x + 1 if x < self.width - 1 else x - 1, y)
         self.move(x, y)
         return self._last_step()
+
+    def steps(self, count):
+        """Waits until the game has taken `count` more steps of its main loop (counted with
+        next_step): what moves by steps (a card turns in 60) has moved that far."""
+        first = self.next_step()
+        self.poll("%d steps of the game" % count, lambda: self.next_step() >= first + count, STEP_TIMEOUT,
+                  every=0)
 
     def _press(self, down, up, name, last=False):
         """Holds a button or key down until a step of the game has read it down, then lets it
@@ -260,6 +270,14 @@ class GameSession:
         ends the game."""
         self.move(x, y)
         return self._press(("mousedown", button), ("mouseup", button), BUTTON_NAMES[button], last)
+
+    def quick_click(self, x, y, button=1):
+        """Moves the pointer there and clicks in one quick gesture, with no pause for the game
+        between the move, the press and the release (as a fast hand or a remote desktop gives
+        them); returns once a step of the game has read the press down."""
+        since = self._mark()
+        self._xdotool("mousemove", int(round(x)), int(round(y)), "click", button)
+        return self._wait_taken("down " + BUTTON_NAMES[button], since)
 
     def key(self, name, last=False):
         """A key press (xdotool's key name), taken by the game as a click is. `last`: the key

@@ -28,7 +28,10 @@ struct FakeWorld {
   int32_t wheel = 0;
   uint32_t iterationCost = 0;      // added to the clock at each wheel read (once per iteration)
   int32_t button3 = 0;
-  int32_t inFront = 1;
+  int32_t inFront = 1;             // the main window is the foreground window (also while minimised)
+  int32_t minimised = 0;
+  intptr_t shellAnswer = 2;        // no program opens pages here: the shell opens nothing
+  int wheelReads = 0;
   int32_t mouseX = 0, mouseY = 0;
   int32_t pointed = -1;
   std::string musicMode = "playing";
@@ -49,6 +52,7 @@ void record(const std::string& call) { world.dllCalls.push_back(call); }
 // ---- mouser.dll
 int32_t WINAPI fakeGetButton(int32_t button) { return button == 3 ? world.button3 : 0; }
 int32_t WINAPI fakeGetWheel() {
+  ++world.wheelReads;
   world.clock += world.iterationCost;
   const int32_t wheel = world.wheel;
   world.wheel = 0;
@@ -134,7 +138,7 @@ uint32_t fakeMci(const char* command, char* reply, uint32_t size) {
 intptr_t fakeShell(const char*, const char* file, int32_t) {
   world.pages.push_back(file);
   world.windowCalls.push_back(std::string("open ") + file);
-  return 42;
+  return world.shellAnswer;
 }
 
 // Every call through the DLL layer runs in place on this thread, as without a host; the
@@ -145,6 +149,7 @@ void callInPlace(uint32_t code, p_call_request* request) {
       reinterpret_cast<uintptr_t>(GetProcAddress(GetModuleHandleA("user32.dll"), "ShowWindow"));
   if (request->function == showWindow && request->count == 2) {
     world.windowCalls.push_back("ShowWindow " + std::to_string(request->args[1]));
+    if (request->args[1] == SW_MINIMIZE) world.minimised = 1;
     request->result = 0;
     return;
   }
@@ -152,10 +157,20 @@ void callInPlace(uint32_t code, p_call_request* request) {
 }
 const p_dll_host_hooks inPlaceCalls = {notOnGuiThread, nullptr, nullptr, callInPlace};
 
-int32_t fakeInFront() { return world.inFront; }
+// The window as the runtime reports it under Wine with no window manager: minimised, it stays
+// the foreground window, yet is not in front.
+int32_t fakeInFront() { return world.inFront == 1 && world.minimised == 0 ? 1 : 0; }
 int32_t fakeMouseX() { return world.mouseX; }
 int32_t fakeMouseY() { return world.mouseY; }
-const LoopWindowSource fakeWindow = {fakeInFront, fakeMouseX, fakeMouseY};
+int32_t fakeMinimised() { return world.minimised; }
+int32_t fakeOtherInFront() { return world.inFront == 1 ? 0 : 1; }
+void fakeRestore() {
+  world.windowCalls.push_back("restore");
+  world.minimised = 0;
+  world.inFront = 1;
+}
+const LoopWindowSource fakeWindow = {fakeInFront, fakeMouseX, fakeMouseY, fakeMinimised, fakeOtherInFront,
+                                     fakeRestore};
 
 // The game's state and the bindings are made once per process, as the start-up makes them once.
 void setUpProcess() {
@@ -322,6 +337,8 @@ void RuleHarness::clearRecords() {
 }
 
 void RuleHarness::setMusicMode(const std::string& mode) { world.musicMode = mode; }
+void RuleHarness::setShellAnswer(intptr_t answer) { world.shellAnswer = answer; }
+int RuleHarness::wheelReads() const { return world.wheelReads; }
 void RuleHarness::failSoundLoad(const std::string& effect) { world.failingLoads.insert(effect); }
 
 int32_t RuleHarness::partnerOf(int32_t k) const {

@@ -38,7 +38,8 @@ class RuleHarness {
   void release(int32_t key);
   void wheel(int32_t delta);          // what getwheel gives in the next iteration
   void holdButton3(bool down);        // getbutton(3)
-  void setInFront(bool front);        // the main window is the foreground window
+  void setInFront(bool front);        // the main window is the foreground window (false: another
+                                      // program's is)
   void moveMouse(int32_t x, int32_t y);
 
   // ---- Running the main loop.
@@ -65,13 +66,18 @@ class RuleHarness {
   const std::vector<std::string>& mci() const;       // MCI command strings, in order
   const std::vector<std::string>& pages() const;     // files the shell opened
   // What the game asked of the desktop, in order: "ShowWindow <command>" for each ShowWindow
-  // the runtime calls (there is no window: the call is recorded, not made) and "open <file>"
-  // for each file the shell opened.
+  // the runtime calls (there is no window: the call is recorded, not made; SW_MINIMIZE
+  // minimises the harness's window), "open <file>" for each file the shell was asked to open,
+  // and "restore" when the loop's window source brought the window back.
   const std::vector<std::string>& windowCalls() const;
+  int wheelReads() const;                            // getwheel calls so far (mouser.dll's steps)
   const std::vector<int32_t>& sleeps() const;        // sleepw arguments
   void clearRecords();
   // What the MCI command "status MP3 mode" answers (default "playing").
   void setMusicMode(const std::string& mode);
+  // What the shell answers when asked to open a page: above 32 it opened one; by default 2, as
+  // with no program for web pages.
+  void setShellAnswer(intptr_t answer);
   // Effects whose file fails to load ("click", ...): DSoundLoad gives 0 for them.
   void failSoundLoad(const std::string& effect);
 
