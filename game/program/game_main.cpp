@@ -75,14 +75,7 @@ void shutDown() {
 
 void declareRecords() { p_declare_structs(recordDeclarations, recordCount); }
 
-void createArrays() {
-  createGameArrays();
-  debugX = 0.0;
-  debugY = 0.0;
-  debugScale = 1.0;
-  musicVolumeMax = 250;
-  profiling = 0;
-}
+void createArrays() { createGameArrays(); }
 
 void bindMouserFunctions() {
   loadDll("ProSpeed.dll");
@@ -114,18 +107,23 @@ void createLightAreas() {
 void setStartValues() {
   soundOn = 1;
   musicOn = 1;
+  numCards = 0;
+  numCardsIndex = 0;
+  numPlayer = 0;
   versionText = p_string("0.9.1");
-  motifCount = 20;
+  motifCount = cardFaceCount;
   antiAlias = 0;
-  frameSkip = 1;
   spriteShape = 1;
   startDir = p_string_concat_cstr(p_drive_dir(p_string("@")), "\\");
   smoothMode = 1;
+  musicVolumeMax = 250;
+  profiling = 0;
 }
 
 void fillCardCounts() {
-  const p_string counts("4;6;8;12;16;24;30;36;64");
-  for (int32_t i = 1; i <= 10; ++i) cardCounts->at(i) = p_val(p_field(counts, i, p_string(";"))).int_value;
+  static_assert(offeredCardCountEntries < 10, "cardCounts holds the counts in entries 1..9, 0 in entry 10");
+  for (int32_t i = 1; i <= 10; ++i)
+    cardCounts->at(i) = i <= offeredCardCountEntries ? offeredCardCounts[i - 1] : 0;
 }
 
 void readStartSettings() {
@@ -139,7 +137,34 @@ void readStartSettings() {
   p_set("Decimals", value(2));
 }
 
-void fillGameRecords() {
+void resetPlayState() {
+  quitGame = menuMode = roundMode = settingsOpen = 0;
+  redrawCode = redraw::start;  // the first frame
+  debugLine = 0;
+  debugX = debugY = 0.0;
+  debugScale = 1.0;
+  loopCount = 0;
+  frameSkip = 1;
+  windowActive = 0;
+  fps = 0.0;
+
+  clearRoundState();
+  moveHoldUntil = 0;  // the hold never began
+  cardsInPlay = 0;
+  cardScale = 0.0;
+  gridRows = gridColumns = 0;
+  currentPlayer = 0;
+  hoverName = spriteWaves = 0;
+  viewZoomTarget = viewTiltTarget = viewTurnTarget = 0.0;
+
+  musicVolume = 0;
+  transitionRunning = 0;
+  transitionProgress = 0.0;
+  transitionArgs = TransitionArgs{};
+  statusText = p_string();
+
+  resetLoopState();
+  for (int32_t key = 0; key <= 200; ++key) keyNow->at(key) = keyPrev->at(key) = 0;
   fillRecords(cards, recordCard);
   fillRecords(players, recordPlayer);
   fillRecords(objects, recordObject);
@@ -154,7 +179,7 @@ void prepareGame() {
   bindRemainingFunctions();
   createLightAreas();
   readStartSettings();
-  fillGameRecords();
+  resetPlayState();
 }
 
 void openGameWindow() {
@@ -181,7 +206,6 @@ void showFirstScreen() {
   } else {
     gameCall(setupMenu);
   }
-  quitGame = 0;
   gameCall(playTransition, transition::opening, transition::black, transition::withoutMusic);
   if (smoothMode == 1) {
     p_set_cursor_resource(p_program_instance(), p_string("ARROW"));
@@ -196,7 +220,6 @@ p_variant* gameMain(p_variant* result, int count, ...) {
   installErrorProcedure();  // before any step that can fail
   prepareGame();
   openGameWindow();
-  redrawCode = redraw::start;
   gameCall(loadSounds);
   setUpScene();
   showFirstScreen();

@@ -1,4 +1,4 @@
-// game_state: the game's records, arrays and globals with their start values.
+// game_state: the game's records, arrays and globals.
 #include "program/game_state.h"
 
 #include "program/procedure.h"
@@ -26,40 +26,43 @@ p_array_static<long>* profileTicks = nullptr;
 p_array_static<p_string>* profileNames = nullptr;
 p_array_static<p_string>* profileLabels = nullptr;
 
-int32_t quitGame = 0, menuMode = 0, roundMode = 0, settingsOpen = 0;
-int32_t redrawCode = redraw::start;
-int32_t smoothMode = 1, antiAlias = 0, profiling = 0, debugLine = 0;
-double debugX = 0.0, debugY = 0.0, debugScale = 1.0;
-int32_t loopCount = 0, frameSkip = 1;
-int32_t windowActive = 0;
-double fps = 0.0;
+// The globals below are zero until the start-up gives them their start values: setStartValues
+// those that hold for the whole run and the settings' defaults, resetPlayState the loop's and
+// the round's state (program/game_main.h).
+int32_t quitGame, menuMode, roundMode, settingsOpen;
+int32_t redrawCode;
+int32_t smoothMode, antiAlias, profiling, debugLine;
+double debugX, debugY, debugScale;
+int32_t loopCount, frameSkip;
+int32_t windowActive;
+double fps;
 
-int32_t numCards = 0, numCardsIndex = 0, numPlayer = 0;
-int32_t cardsInPlay = 0, motifCount = 20;
-double cardScale = 0.0;
-int32_t gridRows = 0, gridColumns = 0;
-int32_t currentPlayer = 0, firstPick = 0, secondPick = 0, comparePending = 0, mismatchShown = 0;
-int32_t movingCards = 0, moveHoldUntil = 0;
-double takenCards = 0.0;
-int32_t hoverName = 0, clickName = 0, spriteWaves = 0;
+int32_t numCards, numCardsIndex, numPlayer;
+int32_t cardsInPlay, motifCount;
+double cardScale;
+int32_t gridRows, gridColumns;
+int32_t currentPlayer, firstPick, secondPick, comparePending, mismatchShown;
+int32_t movingCards, moveHoldUntil;
+double takenCards;
+int32_t hoverName, clickName, spriteWaves;
 
-double viewX = 0.0, viewY = 0.0, viewZoom = 0.0, viewTilt = 0.0, viewSpin = 0.0, viewTurn = 0.0;
-double viewZoomTarget = 0.0, viewTiltTarget = 0.0, viewTurnTarget = 0.0;
+double viewX, viewY, viewZoom, viewTilt, viewSpin, viewTurn;
+double viewZoomTarget, viewTiltTarget, viewTurnTarget;
 
-double aspectRatio = 0.0, referenceAspect = 0.0;
-double screenLeft = 0.0, screenRight = 0.0, screenTop = 0.0, screenBottom = 0.0;
-double layoutLeft = 0.0, layoutTop = 0.0;
-int32_t fontText = 0, fontTitle = 0;
-double loadingProgress = 0.0;
-p_area_cell specularColor = 0, emissionColor = 0;
+double aspectRatio, referenceAspect;
+double screenLeft, screenRight, screenTop, screenBottom;
+double layoutLeft, layoutTop;
+int32_t fontText, fontTitle;
+double loadingProgress;
+p_area_cell specularColor, emissionColor;
 
-int32_t soundOn = 1, musicOn = 1, musicVolume = 0, musicVolumeMax = 250;
-int32_t soundClick = 0, soundUncover = 0, soundCover = 0, soundStack = 0;
-int32_t transitionRunning = 0;
-double transitionProgress = 0.0;
-TransitionArgs transitionArgs = {};  // no transition has run
-int32_t spriteCount = 150, spriteShape = 1;
-p_string statusText, versionText("0.9.1"), startDir;
+int32_t soundOn, musicOn, musicVolume, musicVolumeMax;
+int32_t soundClick, soundUncover, soundCover, soundStack;
+int32_t transitionRunning;
+double transitionProgress;
+TransitionArgs transitionArgs;
+int32_t spriteCount, spriteShape;
+p_string statusText, versionText, startDir;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // share. Program thread only; nothing here is locked.
 #pragma once
 #include <cstdint>
+#include <iterator>
 
 #include "runtime.h"
 
@@ -90,7 +91,7 @@ extern p_array_static<long>* players;         // [4] player objects
 extern p_array_static<long>* objects;         // [7] scene objects
 extern p_array_static<long>* sprites;         // [spriteCount] oglsprite objects
 extern p_array_static<double>* spriteColors;  // [5, 3] particle colours by row
-extern p_array_static<int>* cardCounts;       // [10] card counts the menu offers (1..9)
+extern p_array_static<int>* cardCounts;       // [10] offeredCardCounts in 1..9, entry 10 is 0
 extern p_array_static<long>* cardBodyLists;   // [4, 200] card-body lists by back kind, motif
 extern p_array_static<long>* objectLists;     // [10] the four mesh lists
 extern p_array_static<long>* profileTicks;    // [20] profiling timer
@@ -128,7 +129,7 @@ extern double fps;
 
 // Round state.
 extern int32_t numCards, numCardsIndex, numPlayer;
-extern int32_t cardsInPlay, motifCount;
+extern int32_t cardsInPlay, motifCount;  // motifCount: the motifs a round deals (cardFaceCount)
 extern double cardScale;
 extern int32_t gridRows, gridColumns;
 extern int32_t currentPlayer, firstPick, secondPick, comparePending, mismatchShown;
@@ -162,6 +163,18 @@ extern TransitionArgs transitionArgs;
 extern int32_t spriteCount, spriteShape;
 extern p_string statusText, versionText, startDir;
 
+// The card counts, in the order the menu's count card cycles through them: `cardCounts` holds
+// them in entries 1..9 from the start (entry 10 is 0). The menu offers the first
+// `menuCardCountEntries`, each with its picture "num<count>.png" in slot::cardCountBase + entry.
+constexpr int32_t offeredCardCounts[] = {4, 6, 8, 12, 16, 24, 30, 36, 64};
+constexpr int32_t offeredCardCountEntries = static_cast<int32_t>(std::size(offeredCardCounts));
+constexpr int32_t menuCardCountEntries = 8;
+
+// The numbered pictures of the cards: faces "1.png" .. in texture slots 1..cardFaceCount (the
+// motifs a round deals from: `motifCount` starts at it), shadows "shadow1.tex" .. in
+// slot::cardShadowBase + 1..cardShadowCount.
+constexpr int32_t cardFaceCount = 20, cardShadowCount = 10;
+
 // Texture slots that more than one module names.
 namespace slot {
 constexpr int32_t backBlue = 120, backRed = 134, backGreen = 135, backYellow = 152;
@@ -172,8 +185,11 @@ constexpr int32_t white = 153, radial = 155, player = 157, crown = 158, pattern 
 constexpr int32_t replay = 169, boxTop = 171, boxSide1 = 172, boxSide2 = 173;
 constexpr int32_t shadowRect = 175, shadowSemicircle = 176, shadowArc = 177, deco = 178,
                   shadowFir = 179;
-constexpr int32_t cardShadowBase = 22;  // shadow n (1..10) in slot 22 + n
+constexpr int32_t cardShadowBase = 22;  // shadow n (1..cardShadowCount) in slot 22 + n
 }  // namespace slot
+
+static_assert(cardFaceCount <= slot::cardShadowBase, "a card face would overwrite a card shadow");
+static_assert(menuCardCountEntries <= offeredCardCountEntries, "the menu offers a count not in the table");
 
 // Pick names of what is not a card.
 namespace pick {

@@ -28,6 +28,14 @@ int32_t prevHoverName = 0, cursorShape = 0, musicCheckCount = 0;
 int32_t frameStart = 0, frameTime = 0, fpsCount = 0, fpsStart = 0;
 int32_t mouserKeys = 0;
 
+void resetLoopState() {
+  wheelDelta = inputActive = mouseClick = mouseDrag = mouseMoved = 0;
+  lastMouseX = lastMouseY = dragStartX = dragStartY = 0;
+  dragStartTilt = dragStartTurn = 0.0;
+  prevHoverName = cursorShape = musicCheckCount = 0;
+  frameStart = frameTime = fpsCount = fpsStart = 0;
+}
+
 namespace {
 
 // Virtual-key codes the loop watches.

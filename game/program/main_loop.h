@@ -26,6 +26,8 @@ extern int32_t musicCheckCount;   // iterations since the last look whether the 
 extern int32_t frameStart, frameTime;
 extern int32_t fpsCount, fpsStart;
 extern int32_t mouserKeys;        // address of mouser.dll's key-state array
+// The loop's own state above back to 0, all but `mouserKeys` (the binding's).
+void resetLoopState();
 
 // The game's window as the loop sees it: whether the main window is the foreground window (not
 // while minimised), the mouse position in its client area (outside it, the last position

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t countEntries = 8;  // cardCounts entries the menu offers (1..8)
-
 // The window steps aside for the page, and from then on a click is no longer one in the menu
 // behind it. A page the shell cannot open leaves nothing to look at: the game comes back.
 void openCreditsPage(int32_t name) {
@@ -33,12 +31,13 @@ void nextPlayerCount() {
 // (a count index from elsewhere) stays as it is.
 void nextCardCount() {
   Card& card = cardAt(menuCard::cardCount);
-  if (card.motif == slot::cardCountBase + countEntries) {
+  if (card.motif == slot::cardCountBase + menuCardCountEntries) {
     card.motif = slot::cardCountBase + 1;
     numCardsIndex = 1;
     numCards = cardCounts->at(1);
     refreshLabel();
-  } else if (card.motif >= slot::cardCountBase + 1 && card.motif < slot::cardCountBase + countEntries) {
+  } else if (card.motif >= slot::cardCountBase + 1 &&
+             card.motif < slot::cardCountBase + menuCardCountEntries) {
     numCardsIndex += 1;
     card.motif = static_cast<uint16_t>(slot::cardCountBase + numCardsIndex);
     numCards = cardCounts->at(numCardsIndex);

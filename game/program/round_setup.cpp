@@ -17,17 +17,6 @@ namespace {
 
 constexpr double gridStep = 14.5;  // table units between two grid places
 
-struct PlayerLook {
-  double red, green, blue, stackX, stackY;
-};
-// Players 1..4: blue, red, green, yellow, with their stacks down the left edge.
-const PlayerLook playerLooks[4] = {
-    {0.0, 0.38, 1.0, -0.3, -0.07},
-    {0.85, 0.0, 0.28, -0.27, 0.08},
-    {0.06, 0.75, 0.06, -0.23, 0.23},
-    {0.96, 0.82, 0.33, -0.19, 0.38},
-};
-
 // Card counts whose grid is shifted or scaled apart from the rule.
 struct GridShift {
   int32_t cards;
@@ -39,7 +28,8 @@ const GridShift gridShifts[] = {
     {24, -0.5, 0.5, 0.009}, {30, -0.5, 0.25, 0.008}, {36, -0.5, -0.1, 0.0075},
 };
 
-// The view and pick state both set-ups start from.
+}  // namespace
+
 void clearRoundState() {
   clickName = 0;
   movingCards = 0;
@@ -59,7 +49,13 @@ void clearRoundState() {
   takenCards = 0.0;
 }
 
-}  // namespace
+// Players 1..4: blue, red, green, yellow, with their stacks down the left edge.
+const PlayerLook playerLooks[4] = {
+    {0.0, 0.38, 1.0, -0.3, -0.07},
+    {0.85, 0.0, 0.28, -0.27, 0.08},
+    {0.06, 0.75, 0.06, -0.23, 0.23},
+    {0.96, 0.82, 0.33, -0.19, 0.38},
+};
 
 p_variant* resetPlayers(p_variant* result, int count, ...) {
   GAME_PROCEDURE_ENTER(count);

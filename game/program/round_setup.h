@@ -3,7 +3,17 @@
 
 #include "runtime.h"
 
-// Fresh player records with their colours and stack positions. Result 0.
+// How players 1..4 (playerLooks[0..3]) look: their colour (0..1) and where their stack lies
+// (scene units).
+struct PlayerLook {
+  double red, green, blue, stackX, stackY;
+};
+extern const PlayerLook playerLooks[4];
+
+// The view and pick state both set-ups (and the start-up) start from: nothing clicked, picked or
+// moving, no mismatch shown or comparison pending, no pair hold, the view at 0, no card taken.
+void clearRoundState();
+// Fresh player records with their colours and stack positions (playerLooks). Result 0.
 p_variant* resetPlayers(p_variant* result, int count, ...);
 // newGame(count): a new round of count cards. Result 0.
 p_variant* newGame(p_variant* result, int count, ...);

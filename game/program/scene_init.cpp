@@ -105,10 +105,11 @@ void loadMeshes() {
 
 void loadTextures() {
   for (const TextureLoad& t : singleLoads) loadInto(t.slot, t.loader, t.file);
-  for (int32_t i = 1; i <= 10; ++i) loadInto(slot::cardShadowBase + i, loadRawTexture, "shadow" + std::to_string(i) + ".tex");
-  for (int32_t i = 1; i <= 8; ++i)
-    loadInto(slot::cardCountBase + i, loadTexture, "num" + std::to_string(cardCounts->at(i)) + ".png");
-  for (int32_t i = 1; i <= motifCount; ++i) loadInto(i, loadPngTexture, std::to_string(i) + ".png");
+  for (int32_t i = 1; i <= cardShadowCount; ++i)
+    loadInto(slot::cardShadowBase + i, loadRawTexture, "shadow" + std::to_string(i) + ".tex");
+  for (int32_t i = 1; i <= menuCardCountEntries; ++i)
+    loadInto(slot::cardCountBase + i, loadTexture, "num" + std::to_string(offeredCardCounts[i - 1]) + ".png");
+  for (int32_t i = 1; i <= cardFaceCount; ++i) loadInto(i, loadPngTexture, std::to_string(i) + ".png");
 }
 
 }  // namespace

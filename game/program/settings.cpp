@@ -41,7 +41,8 @@ void validateSettings() {
   // The count card shows the count of its index and a round deals numCards: the two are kept
   // only as a pair that agrees, else both fall back together (a menu showing 8 cards while the
   // round deals 16 would be a setting the player never made).
-  if (numCardsIndex < 1 || numCardsIndex > 8 || cardCounts->at(numCardsIndex) != numCards) {
+  if (numCardsIndex < 1 || numCardsIndex > menuCardCountEntries ||
+      cardCounts->at(numCardsIndex) != numCards) {
     numCardsIndex = 0;
     numCards = 0;
   }

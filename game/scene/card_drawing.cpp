@@ -35,10 +35,11 @@ double shadowHeight(double z, bool isHovered, double s) {
 
 CardShadow cardShadow(double h, double s) {
   CardShadow shadow{0, 0.0, 0.0, 0.0, 0.0};
-  // Ten blur steps, 1.5 table units apart: the first whose threshold the height passes.
-  for (int32_t i = 1; i <= 10; ++i) {
+  // A blur step per card shadow, 1.5 table units apart: the first whose threshold the height
+  // passes.
+  for (int32_t i = 1; i <= cardShadowCount; ++i) {
     if (h > 14.99 - 1.5 * i) {
-      shadow.slot = slot::cardShadowBase + 11 - i;
+      shadow.slot = slot::cardShadowBase + cardShadowCount + 1 - i;
       break;
     }
   }

@@ -66,7 +66,8 @@ def main():
         rows.append(row(pictures(["back_blue.png", "back_red.png", "back_green.png", "back_yellow.png",
                                   "start.png", "1_player.png", "2_player.png", "3_player.png", "4_player.png"]),
                         108, green, "card backs, menu cards", font))
-        rows.append(row(pictures(["num%d.png" % c for c in game_assets.CARD_COUNTS]), 108, green, "card counts", font))
+        counts = ["num%d.png" % c for c in game_assets.card_counts()]
+        rows.append(row(pictures(counts), 108, green, "card counts", font))
         rows.append(row(pictures(["menu_close.png", "menu_music.png", "menu_sound.png", "menu_settings.png",
                                   "replay.png", "player.png", "crown.png", "deco.png", "white.png"]),
                         108, green, "glyphs (white on transparent), ornament", font))

@@ -12,7 +12,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
-from game_assets import CARD_COUNTS, CARD_SHADOW_COUNT  # noqa: E402
+import game_assets  # noqa: E402
 from transforms import CARD_SIDE, ROUND_CARD_SCALE  # noqa: E402
 from motifs import MOTIFS, INK  # noqa: E402
 from paint import Layer, mix, noise, radial, rgb, shadow_of, star  # noqa: E402
@@ -473,7 +473,7 @@ def main():
         for n in range(1, 5):
             save_opaque(menu_face(str(n), "Player" if n == 1 else "Players", players_icon(n), "#dbe9f7"),
                         os.path.join(tex, "%d_player.png" % n))
-        for c in CARD_COUNTS:
+        for c in game_assets.card_counts():
             save_opaque(menu_face(str(c), "Cards", cards_icon, "#fde6d8"), os.path.join(tex, "num%d.png" % c))
     if want("icons"):
         save_rgba(icon_close(), os.path.join(tex, "menu_close.png"))
@@ -494,7 +494,7 @@ def main():
     if want("deco"):
         save_rgba(ornament(), os.path.join(tex, "deco.png"))
     if want("shadows"):
-        for n in range(1, CARD_SHADOW_COUNT + 1):
+        for n in range(1, game_assets.card_shadow_count() + 1):
             with open(os.path.join(tex, "shadow%d.tex" % n), "wb") as f:
                 f.write(card_shadow_tex(n))
 

@@ -20,12 +20,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scene"))
-from game_assets import CARD_COUNTS as MENU_CARD_COUNTS  # noqa: E402,F401  (the card count card cycles through these)
 from transforms import (BASE_DEPTH, CARD_SIDE, CARD_THICKNESS, GRID_STEP, REFERENCE_ASPECT,  # noqa: E402,F401
                         ROUND_CARD_SCALE, ROUND_GRID_OFFSET, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, apply, identity,
                         move, project, rotate, round_camera)
 
 OVERLAY_DEPTH = -1.0  # the overlay plane, one unit further than the base space
+
+# The card counts the menu's count card cycles through, in its order.
+MENU_CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]
 
 # Card counts whose grid is shifted or scaled apart from the rule: columns, rows, scale.
 GRID_SHIFTS = {

@@ -1,5 +1,6 @@
 # Reads constant tables out of the game's C++ source: the rows of `const Type name[] = {...};`
-# keyed by the members of Type, and the file's constexpr values they use.
+# keyed by the members of Type, the file's constexpr values they use, and a constexpr value (or
+# list of values) by its name.
 """A small reader for table files, not a C++ parser.
 
 It understands what the game's tables are written with: numbers, string literals, names,
@@ -142,6 +143,34 @@ def find_table(name, root=GAME):
     if len(found) != 1:
         raise TableError("the table %s[] is defined in %d files below %s, expected one" % (name, len(found), root))
     return found[0]
+
+
+def _sources(root):
+    """The game's source files and headers below root, tests left out."""
+    return [path for path in sorted(glob.glob(os.path.join(root, "**", "*"), recursive=True))
+            if path.endswith((".cpp", ".h")) and os.sep + "tests" + os.sep not in path]
+
+
+def read_constant(name, root=GAME):
+    """The value of `constexpr ... name = ...;` (a list `name[] = {...}` gives a tuple), defined once
+    in the sources and headers below root (tests left out). A value it cannot compute is an error."""
+    pattern = re.compile(r"\bconstexpr\b[^;]*?\b%s\s*(?:\[\s*\]\s*)?[={]" % re.escape(name))
+    counts = {path: len(pattern.findall(open(path, encoding="utf-8").read())) for path in _sources(root)}
+    if sum(counts.values()) != 1:
+        raise TableError("the constant %s is defined %d times below %s, expected once" %
+                         (name, sum(counts.values()), root))
+    path = next(path for path, count in counts.items() if count)
+    value = constants(tokens(open(path, encoding="utf-8").read())).get(name)
+
+    def computed(v):
+        if isinstance(v, tuple):
+            return all(computed(part) for part in v)
+        return v is not None and not isinstance(v, Name)
+
+    if not computed(value):
+        raise TableError("%s: constant %s: cannot read its value" %
+                         (os.path.relpath(path, os.path.dirname(root)), name))
+    return value
 
 
 def read_table(name, root=GAME):

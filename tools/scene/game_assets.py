@@ -1,19 +1,16 @@
 # The files the game opens from data\: its texture loads and meshes, read from the loader tables of
-# the game's source, and the numbered pictures its loops load.
+# the game's source, and the numbered pictures its loops load, over counts read from the source too.
 """Usage: game_assets.py   (prints every texture with its loader, then the meshes)
 
 The single texture loads and the meshes are the rows of `singleLoads` and `meshes`
 (game/program/scene_init.cpp), read from the source. The numbered pictures are loaded by loops
-over values the game sets at start-up, so they are written down here: the card shadows 1..10
-(raw), the menu's card counts (colour only) and the card faces 1..20 (with alpha).
+over the game's constants (game/program/game_state.h), read from the source as well: the card
+shadows 1..`cardShadowCount` (raw), the card counts the menu offers (colour only; the first
+`menuCardCountEntries` of `offeredCardCounts`) and the card faces 1..`cardFaceCount` (with alpha).
 """
 import collections
 
 import cpp_tables
-
-CARD_COUNTS = [4, 6, 8, 12, 16, 24, 30, 36]   # entries 1..8 of `cardCounts`: the counts the menu offers
-MOTIF_COUNT = 20                               # `motifCount`: card faces "1.png" .. "20.png"
-CARD_SHADOW_COUNT = 10                         # "shadow1.tex" .. "shadow10.tex"
 
 # What each loader makes of a picture: colour only (alpha dropped), colour and alpha, or a raw
 # RGBA file with a size header.
@@ -21,6 +18,22 @@ COLOUR, ALPHA, RAW = "colour", "alpha", "raw"
 LOADERS = {"loadTexture": COLOUR, "loadPngTexture": ALPHA, "loadRawTexture": RAW}
 
 TextureLoad = collections.namedtuple("TextureLoad", "file kind slot")
+
+
+def card_counts(root=cpp_tables.GAME):
+    """The card counts the menu offers, in the order its count card cycles through them."""
+    offered = cpp_tables.read_constant("offeredCardCounts", root)
+    return list(offered[:cpp_tables.read_constant("menuCardCountEntries", root)])
+
+
+def motif_count(root=cpp_tables.GAME):
+    """The card faces: "1.png" .. "<motif_count>.png"."""
+    return cpp_tables.read_constant("cardFaceCount", root)
+
+
+def card_shadow_count(root=cpp_tables.GAME):
+    """The card shadows: "shadow1.tex" .. "shadow<card_shadow_count>.tex"."""
+    return cpp_tables.read_constant("cardShadowCount", root)
 
 
 def texture_loads(root=cpp_tables.GAME):
@@ -33,14 +46,14 @@ def texture_loads(root=cpp_tables.GAME):
             raise cpp_tables.TableError("singleLoads: %s is loaded by %r, a loader the tools do not know" %
                                         (row["file"], row["loader"]))
         loads.append(TextureLoad(row["file"], LOADERS[row["loader"]], row["slot"]))
-    loads += [TextureLoad("shadow%d.tex" % n, RAW, None) for n in range(1, CARD_SHADOW_COUNT + 1)]
-    loads += [TextureLoad("num%d.png" % c, COLOUR, None) for c in CARD_COUNTS]
-    loads += [TextureLoad("%d.png" % i, ALPHA, None) for i in range(1, MOTIF_COUNT + 1)]
+    loads += [TextureLoad("shadow%d.tex" % n, RAW, None) for n in range(1, card_shadow_count(root) + 1)]
+    loads += [TextureLoad("num%d.png" % c, COLOUR, None) for c in card_counts(root)]
+    loads += [TextureLoad(face, ALPHA, None) for face in card_faces(root)]
     return loads
 
 
-def card_faces():
-    return ["%d.png" % i for i in range(1, MOTIF_COUNT + 1)]
+def card_faces(root=cpp_tables.GAME):
+    return ["%d.png" % i for i in range(1, motif_count(root) + 1)]
 
 
 def textures(kind=None, root=cpp_tables.GAME):

@@ -33,6 +33,12 @@ void loadMeshes() {
 }
 '''
 
+STATE = r'''
+constexpr int32_t offeredCardCounts[] = {4, 6, 64};  // the menu offers the first two
+constexpr int32_t menuCardCountEntries = 2;
+constexpr int32_t cardFaceCount = 3, cardShadowCount = 2;
+'''
+
 DECORATIONS = r'''
 struct Vec3 {
   double x, y, z;
@@ -60,10 +66,11 @@ const Decoration decorations[] = {
 '''
 
 
-def game_tree(tmp, loads=LOADS, decorations_cpp=DECORATIONS):
-    """A game source folder holding the two table files (and a test file that must be ignored)."""
+def game_tree(tmp, loads=LOADS, decorations_cpp=DECORATIONS, state=STATE):
+    """A game source folder holding the two table files and the header of the constants (and a test
+    file that must be ignored)."""
     for folder, name, text in (("program", "scene_init.cpp", loads), ("scene", "decorations.cpp", decorations_cpp),
-                               ("tests", "copy_test.cpp", loads)):
+                               ("program", "game_state.h", state), ("tests", "copy_test.cpp", loads + state)):
         os.makedirs(os.path.join(tmp, folder), exist_ok=True)
         with open(os.path.join(tmp, folder, name), "w") as f:
             f.write(text)
@@ -101,6 +108,24 @@ class TableReader(unittest.TestCase):
                 with self.assertRaisesRegex(cpp_tables.TableError, message):
                     decorations.decorations(game_tree(tmp, decorations_cpp=text))
 
+    def test_a_constant_is_read_by_its_name(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            game_tree(tmp)
+            self.assertEqual(cpp_tables.read_constant("offeredCardCounts", tmp), (4, 6, 64))
+            self.assertEqual(cpp_tables.read_constant("cardShadowCount", tmp), 2)
+            self.assertEqual(cpp_tables.read_constant("boxDepth", tmp), 0.09)
+
+    def test_a_constant_it_cannot_read_is_an_error(self):
+        cases = [
+            ("defined twice", STATE + "constexpr int32_t cardFaceCount = 4;", "defined 2 times"),
+            ("not defined", STATE.replace("cardFaceCount", "faceCount"), "cardFaceCount is defined 0 times"),
+            ("not computed", STATE.replace("= 3", "= slot::faces"), "cannot read its value"),
+        ]
+        for what, text, message in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
+                with self.assertRaisesRegex(cpp_tables.TableError, message):
+                    cpp_tables.read_constant("cardFaceCount", game_tree(tmp, state=text))
+
     def test_a_table_defined_twice_is_an_error(self):
         with tempfile.TemporaryDirectory() as tmp:
             game_tree(tmp, decorations_cpp=DECORATIONS + LOADS)
@@ -117,10 +142,9 @@ class Assets(unittest.TestCase):
         self.assertEqual(loads[:2], [("a.png", game_assets.COLOUR, "slot::first"),
                                      ("b.png", game_assets.ALPHA, "slot::first + 1")])
         files = [t.file for t in loads]
-        self.assertEqual(len(files), 3 + game_assets.CARD_SHADOW_COUNT + len(game_assets.CARD_COUNTS)
-                         + game_assets.MOTIF_COUNT)
-        self.assertEqual(files[3], "shadow1.tex")
-        self.assertEqual(files[-1], "%d.png" % game_assets.MOTIF_COUNT)
+        # the shadows, the card counts the menu offers and the faces, by the tree's constants
+        self.assertEqual(files[3:], ["shadow1.tex", "shadow2.tex", "num4.png", "num6.png",
+                                     "1.png", "2.png", "3.png"])
 
     def test_an_unknown_loader_is_an_error(self):
         with tempfile.TemporaryDirectory() as tmp:

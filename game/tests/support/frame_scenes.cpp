@@ -27,8 +27,8 @@ void prepareHost() {
 void useFixtureTextures() {
   using probe::setSlot;
   using probe::solidTexture;
-  for (int32_t motif = 1; motif <= 20; ++motif) setSlot(motif, solidTexture(colour::face));
-  for (int32_t motif = slot::start; motif <= slot::cardCountBase + 8; ++motif)
+  for (int32_t motif = 1; motif <= cardFaceCount; ++motif) setSlot(motif, solidTexture(colour::face));
+  for (int32_t motif = slot::start; motif <= slot::cardCountBase + menuCardCountEntries; ++motif)
     setSlot(motif, solidTexture(colour::face));
   setSlot(slot::backBlue, solidTexture(colour::backBlue));
   setSlot(slot::backRed, solidTexture(colour::backRed));

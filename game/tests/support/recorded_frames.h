@@ -34,32 +34,25 @@ inline void setUpGameState() {
   running_game::start();
 }
 
-// What each case starts from: zero card and player records, card i numbered i, every texture slot
-// and decoration object named as above, and no card body lists (each case's recorder numbers its
+// What each case starts from: the loop's and the round's state as the start-up leaves it
+// (resetPlayState: zero records, every frame drawn, no particle wave, nothing hovered, no debug
+// line or offsets, no transition, no status text, ...), card i numbered i, every texture slot and
+// decoration object named as above, and no card body lists (each case's recorder numbers its
 // lists from 1 again).
 inline void freshTable() {
-  fillRecords(cards, recordCard);
+  resetPlayState();
   for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
-  fillRecords(players, recordPlayer);
   for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = textureBase + slot;
   for (int32_t n = 1; n <= 4; ++n) objectLists->at(n) = objectBase + n;
   deleteCardBodyLists();
 }
 
-// A frame with nothing of its own going on: two players, every frame drawn, no particle wave,
-// nothing hovered, no debug line or offsets, no transition, no status text, the table list
-// still to be compiled.
+// A frame with nothing of its own going on, after freshTable (which leaves every frame drawn, no
+// particle wave, nothing hovered, no debug line or offsets, no transition, no status text): two
+// players, the particles started from the first again, the table list still to be compiled.
 inline void quietFrame() {
   numPlayer = 2;
-  frameSkip = 1;
-  spriteWaves = 0;
   spriteNext = 0;
-  hoverName = 0;
-  debugLine = 0;
-  debugX = debugY = 0;
-  debugScale = 1;
-  transitionRunning = 0;
-  statusText.assign_cstr("");
   tableList = 0;
 }
 

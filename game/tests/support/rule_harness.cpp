@@ -15,7 +15,6 @@
 #include "program/main_loop.h"
 #include "program/procedure.h"
 #include "program/round_setup.h"
-#include "program/turns.h"
 #include "support/running_game.h"
 
 namespace {
@@ -186,39 +185,19 @@ void setUpProcess() {
   mouserKeys = callBound("getallkeysaddr");
 }
 
-// The loop's and the round's state as the start-up leaves it.
+// The game state as the start-up leaves it (the start values, the loop's and the round's state),
+// with what the harness stands in for: the scene's 16:9 window (initScene), the four sound
+// handles (loadSounds) and the game's arrow cursor (showFirstScreen).
 void startOver() {
   setStartValues();
-  quitGame = menuMode = roundMode = settingsOpen = 0;
-  redrawCode = redraw::start;
-  debugLine = 0;
-  loopCount = 0;
-  fps = 0.0;
-  numCards = numCardsIndex = numPlayer = 0;
-  cardsInPlay = 0;
-  currentPlayer = firstPick = secondPick = comparePending = mismatchShown = 0;
-  movingCards = moveHoldUntil = 0;
-  takenCards = 0.0;
-  hoverName = clickName = spriteWaves = 0;
-  viewZoomTarget = viewTiltTarget = viewTurnTarget = 0.0;
+  resetPlayState();
   referenceAspect = 16.0 / 9.0;
   aspectRatio = 16.0 / 9.0;
   soundClick = 1;
   soundUncover = 2;
   soundCover = 3;
   soundStack = 4;
-  musicVolume = 0;
-  windowActive = wheelDelta = inputActive = mouseClick = mouseDrag = mouseMoved = 0;
-  lastMouseX = lastMouseY = dragStartX = dragStartY = 0;
-  dragStartTilt = dragStartTurn = 0.0;
-  prevHoverName = 0;
   cursorShape = 1;
-  musicCheckCount = frameStart = frameTime = fpsCount = fpsStart = 0;
-  statusText = p_string();
-  for (int32_t i = 0; i <= 200; ++i) keyNow->at(i) = keyPrev->at(i) = 0;
-  fillRecords(cards, recordCard);
-  fillRecords(players, recordPlayer);
-  fillRecords(objects, recordObject);
 }
 
 }  // namespace
@@ -238,12 +217,11 @@ RuleHarness::RuleHarness(uint32_t seed) {
   p_set_shell_opener(fakeShell);
   setLoopWindowSource(&fakeWindow);
   p_dll_set_host_hooks(&inPlaceCalls);
-  endPairHold();  // no hold of an earlier test reaches this one
   gl_.script("EndTest", [](p_variant& result, int, const p_variant* const*) {
     p_variant_set_int(result, world.pointed);
   });
   p_seed_random(static_cast<int32_t>(seed));
-  startOver();
+  startOver();  // no pair hold of an earlier test reaches this one
 }
 
 RuleHarness::~RuleHarness() {

@@ -11,9 +11,10 @@
 namespace running_game {
 
 // Once per program (later calls do nothing): the records declared, every array made (the
-// particles' too), the light areas, the start values and the card counts, a zero object in every
-// element of `cards`, `players` and `objects`; and 24-bit colour packing, as the host's handshake
-// sets it on the program thread.
+// particles' too), the light areas, the start values and the card counts, the loop's and the
+// round's state as the start-up leaves it (resetPlayState: a zero object in every element of
+// `cards`, `players` and `objects`, ...); and 24-bit colour packing, as the host's handshake sets
+// it on the program thread.
 inline void start();
 
 // ---------------------------------------------------------------------------------------------
@@ -29,7 +30,7 @@ inline void start() {
   createLightAreas();
   setStartValues();
   fillCardCounts();
-  fillGameRecords();
+  resetPlayState();
 }
 
 }  // namespace running_game

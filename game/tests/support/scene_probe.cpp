@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "program/game_main.h"
+#include "program/round_setup.h"
 #include "program/scene_init.h"
 #include "scene/card_bodies.h"
 #include "support/running_game.h"
@@ -81,40 +83,29 @@ int windowHeight() { return clientHeight; }
 // ---------------------------------------------------------------------------------------------
 
 void resetGameState() {
-  fillRecords(cards, recordCard);
+  setStartValues();
+  resetPlayState();
   for (int32_t i = 0; i <= 200; ++i) cardAt(i).number = i;
-  fillRecords(players, recordPlayer);
-  static const double colours[4][3] = {{0, 0.38, 1}, {0.85, 0, 0.28}, {0.06, 0.75, 0.06}, {0.96, 0.82, 0.33}};
   for (int32_t p = 1; p <= 4; ++p) {
     Player& player = playerAt(p);
     player.number = static_cast<uint16_t>(p);
-    player.red = colours[p - 1][0];
-    player.green = colours[p - 1][1];
-    player.blue = colours[p - 1][2];
+    player.red = playerLooks[p - 1].red;
+    player.green = playerLooks[p - 1].green;
+    player.blue = playerLooks[p - 1].blue;
   }
-  fillRecords(objects, recordObject);
   deleteCardBodyLists();
   for (int32_t slot = 0; slot <= 300; ++slot) textures->at(slot) = 0;
 
   roundMode = 1;
-  menuMode = 0;
-  hoverName = 0;
-  clickName = 0;
   currentPlayer = 1;
   numPlayer = 2;
   cardsInPlay = 16;
-  takenCards = 0;
   cardScale = 0.02;
   aspectRatio = static_cast<double>(clientWidth) / clientHeight;
   referenceAspect = 16.0 / 9.0;
   setScreenLayout();
   fontText = 0;
   fontTitle = 0;
-  musicOn = 1;
-  musicVolumeMax = 250;
-  transitionRunning = 0;
-  transitionProgress = 0;
-  transitionArgs = {0, 0, 0};
   p_set_decimals(4);
 
   glMatrixMode(GL_MODELVIEW);

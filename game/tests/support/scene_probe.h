@@ -32,11 +32,13 @@ int windowWidth();
 int windowHeight();
 
 // ---------------------------------------------------------------------------------------------
-// Game state. Back to a known state before each case: fresh card, player and object records
-// (card i numbered i), `cardBodyLists` emptied (lists deleted), every texture slot 0, a round
-// (`roundMode` 1, `menuMode` 0) with nothing hovered, player 1 current, card scale 0.02,
-// `aspectRatio` and the screen and layout edges of the window, no fonts, music on at 250,
-// no transition, "decimals" 4. Model-view matrix selected.
+// Game state. Back to a known state before each case: the start values and the loop's and the
+// round's state as the start-up leaves them (setStartValues, resetPlayState: fresh card, player
+// and object records, nothing hovered, music on at 250, no transition, ...), then card i
+// numbered i, players 1..4 numbered in their colours (playerLooks), `cardBodyLists` emptied
+// (lists deleted), every texture slot 0, a round (`roundMode` 1) of 16 cards for two players,
+// player 1 current, card scale 0.02, `aspectRatio` and the screen and layout edges of the
+// window, no fonts, "decimals" 4. Model-view matrix selected.
 void resetGameState();
 
 // A fixture whose SetUp calls resetGameState() and beginFrame().
