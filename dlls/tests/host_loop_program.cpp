@@ -47,7 +47,7 @@ std::string temp_file(const char* name, const std::string& bytes) {
   return path;
 }
 
-// Start-up steps 5 and 8 of the game: load the DLLs, bind every row in table order.
+// As the game's start-up does it: load the DLLs, bind every row in table order.
 std::map<std::string, uintptr_t> load_and_bind() {
   std::map<std::string, uintptr_t> modules;
   for (const char* dll : {"ProSpeed.dll", "mouser.dll", "user32.dll", "kernel32.dll"}) {
@@ -69,8 +69,8 @@ void scripted_loop() {
   check(keys != nullptr, 2, "key array");
   if (keys == nullptr) return;
   for (int step = 1; step <= 8; ++step) {
-    const int32_t wheel = call("getwheel");  // the loop's step 3
-    const bool escape = keys[VK_ESCAPE] > 0;  // step 5, read directly on the program thread
+    const int32_t wheel = call("getwheel");  // mouser.dll's step, as the game's loop takes it
+    const bool escape = keys[VK_ESCAPE] > 0;  // then the key array, read directly on the program thread
     check(escape == (step == 6), 3, "Escape down in step 6 only");
     check(wheel == (step == 6 ? -120 : 0), 4, "wheel -120 in step 6 only");
     check(call("getbutton", {3}) == 0, 5, "button 3 up");
@@ -99,7 +99,7 @@ void scripted_loop() {
                                             p_addr32(&cells[0]), p_addr32(&cells[1]), p_addr32(&cells[2])});
   check(pixels > 0 && cells[0] == 1 && cells[1] == 1 && cells[2] == 3, 9, "ImportPng");
 
-  // Shutdown steps 6 and 7: unload the sound, deinit, free the DLLs.
+  // As the game's shutdown does it: unload the sound, end the kit, free the DLLs.
   call("dsoundunload", {sound});
   call("dsounddeinit");
   p_free_library(modules["ProSpeed.dll"]);

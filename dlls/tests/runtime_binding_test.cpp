@@ -44,7 +44,7 @@ class RuntimeBinding : public ::testing::Test {
     script_ = write_temp_file("runtime_script.txt", "press RETURN\nwheel 120\nwait 1\ndown MBUTTON\n");
     set_env("ZELMORA_MOUSER_SCRIPT", script_.c_str());
     p_last_error_kind();
-    // Start-up steps 5 and 8 of the game: load the DLLs, then bind in table order.
+    // As the game's start-up does it: load the DLLs, then bind in table order.
     for (const char* dll : {"ProSpeed.dll", "mouser.dll", "user32.dll", "kernel32.dll"}) {
       modules_[dll] = p_load_library(p_string(dll));
       ASSERT_NE(0u, modules_[dll]) << dll;

@@ -92,7 +92,7 @@ bool mouserDown(int32_t key) {
   return keys != nullptr && keys[key] > 0;
 }
 
-// Steps 4 and 5: the previous state of the watched keys, then their state now.
+// The previous state of the watched keys, then their state now.
 void readKeys() {
   for (const WatchedKey& key : watchedKeys)
     if (key.refreshPrev) keyPrev->at(key.code) = std::abs(1 - keyNow->at(key.code));
@@ -125,7 +125,7 @@ void restoreOnClick() {
   if (pressed && minimisedOnScreen()) restoreWindow();
 }
 
-// Steps 8 to 16: debug keys, buttons, drag and the view's turn, tilt and zoom.
+// Debug keys, buttons, drag and the view's turn, tilt and zoom.
 void steerView() {
   for (const DebugKey& key : debugKeys) {
     if (down(key.code)) {
@@ -177,7 +177,7 @@ void steerView() {
   if (inputActive == 1 || mouseDrag == 1) redrawCode = redraw::input;
 }
 
-// Step 17: Escape or the close button leaves a round or the game; Enter or Space start a round.
+// Escape or the close button leaves a round or the game; Enter or Space start a round.
 void handleKeys() {
   const bool leave = hit(keyEscape) || clickName == pick::close;
   if (leave && roundMode == 1) {
@@ -216,8 +216,8 @@ p_string hoverLabel(int32_t name) {
   }
 }
 
-// Steps 18 and 19: the hover pick (every 20th iteration, every 4th while the mouse moves) and
-// what a change of the hovered name shows.
+// The hover pick (every 20th iteration, every 4th while the mouse moves) and what a change of
+// the hovered name shows.
 void hover() {
   if (loopCount % 20 == 0 || (mouseMoved == 1 && loopCount % 4 == 0)) {
     const int32_t name = pickUnderMouse();
@@ -237,7 +237,7 @@ void hover() {
   redrawCode = redraw::hoverChange;
 }
 
-// Step 20: a click runs a pick pass of its own and acts on what it names.
+// A click runs a pick pass of its own and acts on what it names.
 void click() {
   if (mouseClick != 1) return;
   clickName = pickUnderMouse();
@@ -251,7 +251,7 @@ void click() {
 
 void setMusicVolume() { mciCommand(("setaudio MP3 Volume to " + std::to_string(musicVolume)).c_str()); }
 
-// Steps 22 and 23: the music fades towards its state and starts again when it has ended.
+// The music fades towards its state and starts again when it has ended.
 void music() {
   if (musicOn == 1 && musicVolume < musicVolumeMax) {
     musicVolume += 2;
@@ -272,7 +272,7 @@ void music() {
 
 uint32_t ticksSince(int32_t mark) { return p_tick_count() - static_cast<uint32_t>(mark); }
 
-// Steps 26 to 28: sleep the rest of the 15 ms, or draw less often after a long iteration.
+// Pacing: sleep the rest of the 15 ms, or draw less often after a long iteration.
 void pace() {
   frameTime = static_cast<int32_t>(ticksSince(frameStart));
   frameSkip = 1;

@@ -234,7 +234,8 @@ void lower_bound(uint8_t* r, int mode, int pos, int speed, int max, int min) {
   }
 }
 
-// Motion from step 9.2 on, with the clock already started.
+// The motion that ends a draw: position, bounds and angles advanced by the time since the
+// record's last tick (its clock already started).
 void move(uint8_t* r, uint32_t now) {
   const int32_t base = get_l(r, o::active);
   if (base != 0) {

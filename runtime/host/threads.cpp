@@ -15,8 +15,8 @@ DWORD WINAPI program_thread_main(void*) {
   return 0;
 }
 
-// Steps 4.2 to 4.4 of the main loop: accelerators, the active dialog, tooltip relay, the
-// system-command rewrite, translate and dispatch.
+// An ordinary message (not a request) in the message loop and in fast mode's pump: accelerators,
+// the active dialog, tooltip relay, the system-command rewrite, translate and dispatch.
 void handle_ordinary(MSG& m) {
   if (g_host.accelerators && TranslateAcceleratorA(p_main_window_now(), g_host.accelerators, &m)) return;
   HWND dialog = p_cell_window(p_input_cells.active_dialog);

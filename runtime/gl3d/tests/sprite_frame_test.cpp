@@ -38,7 +38,7 @@ int32_t l(const uint8_t* r, int off) {
   return v;
 }
 
-// The draw of one record, step by step as specified, every attribute group saved around it.
+// The draw of one record written out call by call, every attribute group saved around it.
 void reference_draw(uint8_t* r) {
   char name[o::shape_size + 1];
   size_t n = 0;

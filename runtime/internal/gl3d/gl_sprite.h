@@ -28,5 +28,5 @@ constexpr int record_size = 277;
 // upper-cased shape name when it names none of the ten shapes (the motion still runs).
 void p_gl_draw_sprite(uint8_t* record);
 
-// The motion step alone (step 9 of a draw), with the tick count given: for tests.
+// The motion that ends a draw, alone, with the tick count given: for tests.
 void p_gl_sprite_advance(uint8_t* record, uint32_t now);
