@@ -2,11 +2,14 @@
 # Sets up the machine, builds the 64-bit game and runs it under Wine from the repository's
 # root (the game reads its assets from data/ below the working directory).
 # With a DISPLAY the game opens there and runs until it ends. Without one it runs on a private
-# Xvfb server, a screenshot is saved after a while, and the game is closed again.
+# Xvfb server, a screenshot is saved once its first screen (the menu) has settled, and the game
+# is closed again. When that is, mouser.dll's trace of the main loop tells (build/win64/
+# run-game-input.log): its first step (the loading and the opening are over), then the steps
+# that read the pointer as it moves one pixel to and fro, until 120 steps have passed (the menu
+# cards turn face up in 61 steps, and a slow game draws only every 2nd to 20th step).
 # It prints one line per stage; what the set-up, the build, Wine and the sound system print goes
 # to a log file whose path it names (build/win64/run-game.log, or run-game.log in --out).
 #   ZELMORA_SHOT=path        where the screenshot goes (default build/win64/screenshot.png)
-#   ZELMORA_SHOT_DELAY=s     seconds before the screenshot (default 10)
 # Options, before the game's own arguments (for example: skipmenu):
 #   --size WxH       size of the private screen, and so of the game's window (default 1280x720)
 #   --screens LIST   play a round instead, and save a screenshot of each screen named in the
@@ -14,7 +17,10 @@
 #                    falling); over (the round's end once the particles have fallen). The game
 #                    runs in a Wine prefix of its own with settings for 4 cards and 1 player,
 #                    driven by a mouser.dll input script (tools/play/round_script.py), and
-#                    ends by itself after the round.
+#                    ends by itself after the round. Each picture is taken when mouser.dll's
+#                    trace shows the script's step at which that screen is drawn and stands
+#                    still; the end's once a picture shows the particles in the top band
+#                    (tools/play/particle_shot.py).
 #   --out DIR        where those screenshots go, as DIR/<screen>.png
 #                    (default build/win64/screenshots/WxH)
 #   --no-build       skip the set-up and the build (for the test that takes these screenshots)
@@ -75,6 +81,8 @@ fail() {
   tail -n 30 "$log" >&2
   exit 1
 }
+# The game gets Windows paths (drive Z: is the root of the file system).
+windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 # The game's own prefix, kept between runs, so its saved settings never leak into the tests'.
 export ZELMORA_WINEPREFIX=$build/game-prefix
@@ -116,29 +124,60 @@ fi
 
 if [ -z "$screens" ]; then
   shot=${ZELMORA_SHOT:-$build/screenshot.png}
-  delay=${ZELMORA_SHOT_DELAY:-10}
-  say "starting the game on a private ${width}x${height} screen; the screenshot follows in $delay s"
-  tools/wine-run "$exe" "$@" >>"$log" 2>&1 &
+  trace=$build/run-game-input.log
+  rm -f "$trace"
+  say "starting the game on a private ${width}x${height} screen; the screenshot follows once the menu has settled"
+  ZELMORA_MOUSER_LOG=$(windows_path "$trace") tools/wine-run "$exe" "$@" >>"$log" 2>&1 &
   game_pid=$!
-  sleep "$delay"
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid" && code=0 || code=$?
-    fail "the game ended by itself with exit code $code before the screenshot"
-  fi
+  # Sets moved_step, moved_x and moved_y to the trace's last "move" line: the step that read
+  # the pointer at a new place, and that place (all empty while there is none).
+  last_move() {
+    read -r moved_step moved_x moved_y < <(awk -F'\t' '$2 ~ /^step [0-9]+$/ && $3 ~ /^move / {
+      s = substr($2, 6); p = substr($3, 6) } END { print s, p }' "$trace" 2>/dev/null) || true
+  }
+  # Waits until a step after AFTER has read the pointer (at X Y, if given); fails when the game
+  # ends first or after 300 s.
+  await_move() {
+    local x=$1 y=$2 after=$3 what=$4 i
+    for ((i = 0; i < 6000; i++)); do
+      last_move
+      if [ -n "${moved_step:-}" ] && [ "$moved_step" -gt "$after" ] && { [ -z "$x" ] || [ "$moved_x $moved_y" = "$x $y" ]; }; then
+        return 0
+      fi
+      if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid" && code=0 || code=$?
+        fail "the game ended by itself with exit code $code before $what"
+      fi
+      sleep 0.05
+    done
+    fail "$what did not come within 300 s"
+  }
+  # The first step of the main loop writes where it found the pointer: the first screen is up.
+  await_move "" "" 0 "its first screen"
+  first=$moved_step x=$moved_x y=$moved_y
+  # The pointer moves one pixel aside and back, again and again, each place read by a step (a
+  # pixel changes nothing the game shows), until the first screen has had 120 steps to settle.
+  while [ "$moved_step" -lt $((first + 120)) ]; do
+    for to in $((x > 0 ? x - 1 : x + 1)) "$x"; do
+      DISPLAY=$display xdotool mousemove "$to" "$y"
+      await_move "$to" "$y" "$moved_step" "the step after $moved_step"
+    done
+  done
   import -display "$display" -window root "$shot"
-  say "screenshot saved to $shot"
+  say "screenshot saved to $shot (after step $moved_step of the main loop)"
   exit 0
 fi
 
 # Settings of a first round: 4 cards, 1 player, sound on (its log shows the pairs), music on.
-# The input script, the settings and the game's log lie beside the screenshots; the game gets
-# their Windows paths (drive Z: is the root of the file system).
-windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+# The input script, the settings and the game's log lie beside the screenshots.
 printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Ostrevan\Zelmora]' '"notFirst"="1"' \
   '"numCardsIndex"="1"' '"numCards"="4"' '"numPlayer"="1"' '"soundOn"="1"' '"musicOn"="1"' >"$out/settings.reg"
 quietly "storing the settings" tools/wine-run regedit /S "$(windows_path "$out/settings.reg")"
-declare -A step
-while read -r name at; do step[$name]=$at; done < <(/usr/bin/python3 tools/play/round_script.py "$width" "$height" "$out/input.txt")
+# Per screenshot point, the script's step from which its picture is on the screen and the step
+# at which the script goes on.
+declare -A drawn_at leaves_at
+while read -r name from until; do drawn_at[$name]=$from leaves_at[$name]=$until; done \
+  < <(/usr/bin/python3 tools/play/round_script.py "$width" "$height" "$out/input.txt")
 # Both DLLs write into one log, so that it shows which sound came at which step.
 work=$out
 rm -f "$work/game.log"
@@ -162,32 +201,53 @@ await() {
   done
   fail "$what did not come within 300 s"
 }
-# Saves the screen's picture SECONDS after the point it shows was reached; with "still", once
-# two pictures a second apart agree (on a busy machine the game draws that point's frame late).
+# Whether the trace shows step N begun.
+reached() { grep -q $'\tstep '"$1"$'\t' "$work/game.log" 2>/dev/null; }
+# Saves the picture of screenshot point NAME as FILE, once the trace shows the step from which the
+# point's picture is on the screen: pictures until two in a row agree (the frame is drawn), each
+# taken before the script goes on (a picture taken later may show what comes next).
 take() {
-  local name=$1 seconds=$2 still=${3:-} previous="" now i
-  [[ ,$screens, == *,$name,* ]] || return 0
-  sleep "$seconds"
-  for ((i = 0; i < 30; i++)); do
-    import -display "$display" -window root "$out/$name.png"
-    [ -n "$still" ] || break
-    now=$(md5sum <"$out/$name.png")
+  local name=$1 file=$2 previous="" now
+  while :; do
+    import -display "$display" -window root "$file"
+    if reached "${leaves_at[$name]}"; then
+      fail "the script left the $name (step ${leaves_at[$name]}) before its picture stood still"
+    fi
+    now=$(md5sum <"$file")
     [ "$now" = "$previous" ] && break
     previous=$now
-    sleep 1
   done
-  say "screenshot of the $name saved to $out/$name.png"
 }
+wanted() { [[ ,$screens, == *,$1,* ]]; }
 
-await $'\tstep '"${step[menu]}"$'\t' 1 "the menu"
-take menu 1 still
-await $'\tstep '"${step[round]}"$'\t' 1 "the round"
-take round 1 still
-# The round's end: the second pair is won (the second "stack" sound); particles start falling.
-await $'\tDSoundPlay\t.*\tstack\\.wav(\t|\r|$)' 2 "the round's end"
-take end 2
-await $'\tstep '"${step[over]}"$'\t' 1 "the round's end after its particles"
-take over 1 still
+if wanted menu; then
+  await $'\tstep '"${drawn_at[menu]}"$'\t' 1 "the menu"
+  take menu "$out/menu.png"
+  say "screenshot of the menu saved to $out/menu.png"
+fi
+# The end's picture is told apart from the round's: it needs the round's picture, also when
+# that is not wanted.
+round_png=$out/round.png
+wanted round || round_png=$out/round-before-end.png
+if wanted round || wanted end; then
+  await $'\tstep '"${drawn_at[round]}"$'\t' 1 "the round"
+  take round "$round_png"
+  ! wanted round || say "screenshot of the round saved to $round_png"
+fi
+if wanted end; then
+  # The round's end: the second pair is won (the second "stack" sound); particles start falling
+  # from the top edge. Pictures until one shows them, before the script reaches its last point.
+  await $'\tDSoundPlay\t.*\tstack\\.wav(\t|\r|$)' 2 "the round's end"
+  shown=$(/usr/bin/python3 tools/play/particle_shot.py "$display" "$width" "$height" "$round_png" \
+    "$out/end.png" "$work/game.log" "${drawn_at[over]}" "$game_pid") || fail "the round's end: $shown"
+  wanted round || rm -f "$round_png"
+  say "screenshot of the end saved to $out/end.png ($shown)"
+fi
+if wanted over; then
+  await $'\tstep '"${drawn_at[over]}"$'\t' 1 "the round's end after its particles"
+  take over "$out/over.png"
+  say "screenshot of the over saved to $out/over.png"
+fi
 
 # The script ends the round and the game with Escape twice.
 for ((i = 0; i < 600; i++)); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done

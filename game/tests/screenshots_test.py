@@ -8,9 +8,9 @@ change against the round.
 
   screenshots_test.py [--out DIR] [--sizes default,1280x720,1024x768,1280x1024] [--reuse]
 
-"default" is the command with no options (its menu picture after a delay, 1280 x 720), whose
-menu is probed with what holds whatever settings the game has stored. Each size is a run of its
-own (the test registers one per size, so that they run side by side).
+"default" is the command with no options (its picture of the menu once it has settled,
+1280 x 720), whose menu is probed with what holds whatever settings the game has stored. Each
+size is a run of its own (the test registers one per size, so that they run side by side).
 """
 
 import argparse
@@ -230,10 +230,10 @@ def run(command, what, env=None):
 
 def take_default_shot(out):
     """The README's command as it stands (the build and set-up skipped): one picture of the
-    menu after a delay, on a 1280 x 720 screen, with the game's own prefix and settings."""
+    menu once it has settled, on a 1280 x 720 screen, with the game's own prefix and settings."""
     shot = os.path.join(out, "default", "menu.png")
     os.makedirs(os.path.dirname(shot), exist_ok=True)
-    env = dict(os.environ, ZELMORA_SHOT=shot, ZELMORA_SHOT_DELAY=os.environ.get("ZELMORA_SHOT_DELAY", "40"))
+    env = dict(os.environ, ZELMORA_SHOT=shot)
     env.pop("DISPLAY", None)
     run(["bash", os.path.join(SOURCE, "tools", "run-game.sh"), "--no-build"], "with no options", env)
     return shot

@@ -402,44 +402,32 @@ class Player:
 
     def replay(self):
         """The replay button deals anew at once, without a sound; a person sees the round-end
-        display go and the cards lie on the table again, and the next pick is taken."""
+        display go and the cards lie on the table again, and the next pick is taken. The
+        buttons are drawn over the cards and picked before them, so one click acts."""
         x, y = self.screen.button_centre("replay")
         self.screen.view = (ROUND_TILT, ROUND_ZOOM, ROUND_TURN)  # a new deal starts the camera anew
         cx, cy = self.screen.card_centre(self.cards, 1)
-        for attempt in range(30):
-            self.expect(self.effects(self.s.click, x, y), [], "a click on the replay button")
-            # A fresh deal accepts a card at once; a finished round refuses every card. (A
-            # replay click that a card of the last pair took, still flying over the button,
-            # dealt nothing.)
-            if self.expect(self.effects(self.s.click, cx, cy), ["cover.wav"], "a click on card 1"):
-                self.say("replay dealt a new round (card 1 taken as its first pick)")
-                return
-            time.sleep(1)
-        raise PlayFailure("the replay button dealt no new round")
+        self.expect(self.effects(self.s.click, x, y), [], "a click on the replay button")
+        # A fresh deal accepts a card at once; a finished round refuses every card.
+        if not self.expect(self.effects(self.s.click, cx, cy), ["cover.wav"], "a click on card 1"):
+            raise PlayFailure("one click on the replay button dealt no new round (card 1 refused)")
+        self.say("replay dealt a new round (card 1 taken as its first pick)")
 
     def back_to_menu(self, button="menu"):
         """The round end's menu button, the corner button during a round, or Escape: back to
-        the menu, whose start card turns ("cover")."""
-        x, y = self.screen.button_centre(button) if button != "escape" else (0, 0)
-
-        def in_menu():
-            if button == "escape":
-                self.s.key("Escape")
-            else:
-                self.s.click(x, y)
-            # A button acts in the step after the one that read its click (Escape in that one);
-            # the menu's start card turns with "cover" in the step that shows the menu.
-            self.s.next_step()
-            if self.expect(self.drain(), ["cover.wav"], "the %s button" % button):
-                return True
-            # The cards of the last pair lie over the round end's buttons until they have flown
-            # to the stack, and take the click. Try again only while the round still shows: the
-            # same click in the menu would end the game (corner, Escape).
-            if not self.table_shows(self.s.screenshot()):
-                raise PlayFailure("the %s button: neither the menu's 'cover' nor the round" % button)
-            return False
-        if not self.s.poll("the menu after the %s button" % button, in_menu, 180, every=1, required=False):
-            raise PlayFailure("the %s button did not lead to the menu" % button)
+        the menu, whose start card turns ("cover"). One click acts: the buttons are drawn over
+        the cards and picked before them, also over the last pair still flying to its stack."""
+        if button == "escape":
+            self.s.key("Escape")
+        else:
+            self.s.click(*self.screen.button_centre(button))
+        # A button acts in the step after the one that read its click (Escape in that one);
+        # the menu's start card turns with "cover" in the step that shows the menu.
+        self.s.next_step()
+        if not self.expect(self.drain(), ["cover.wav"], "the %s button" % button):
+            where = "the round still shows" if self.table_shows(self.s.screenshot()) else "neither the menu nor the round shows"
+            raise PlayFailure("the %s button did not lead to the menu: no 'cover' after one click (%s)"
+                              % (button, where))
         self.wait_still(self.menu_cards_box(), "the menu cards")
         self.say("back in the menu")
 

@@ -7,11 +7,14 @@ left open by a try whose other card was already taken stays open and pairs with 
 turned. Card centres come from scene_geometry for the window size.
 
 Points of the run where the picture stands still for a while are the screenshot points: the
-script waits SHOT_PAUSE steps there, and `steps` tells at which step each pause begins (the
-step of its "wait" line in mouser.dll's log). The round's end is not at a fixed step (it
-depends on the deal); a caller sees it in ProSpeed.dll's log, as the second "stack" sound.
+script holds still SHOT_PAUSE steps there. `steps` tells, per point, the first step at which its
+picture is surely on the screen (DRAWN steps into the pause: by then the game has drawn the
+frame of what came to rest) and the step at which the pause ends, each the step of a line in
+mouser.dll's log. The round's end is not at a fixed step (it depends on the deal); a caller
+sees it in ProSpeed.dll's log, as the second "stack" sound.
 
-  python3 round_script.py WIDTH HEIGHT SCRIPT_FILE   writes the script, prints "<shot> <step>"
+  python3 round_script.py WIDTH HEIGHT SCRIPT_FILE
+      writes the script, prints "<shot> <first step> <last step>" per screenshot point
 """
 
 import os
@@ -23,6 +26,7 @@ import scene_geometry  # noqa: E402
 CARDS = 4
 PAIRS = [(1, 2), (1, 3), (1, 4), (2, 3), (2, 4), (3, 4)]
 SHOT_PAUSE = 400     # steps the picture stands still at a screenshot point (6 s at full speed)
+DRAWN = 20           # steps in which a change gets drawn (a slow game draws every 2nd to 20th step)
 MENU_SETTLE = 120    # the menu cards turn face up in 61 steps
 ROUND_SETTLE = 60
 TURN = 75            # a card turns in 61 steps; clicks are refused while one moves
@@ -53,8 +57,11 @@ class Script:
 
     def shot(self, name):
         self.add("# screenshot point: " + name)
-        self.steps[name] = self.step
-        self.wait(SHOT_PAUSE)
+        self.wait(DRAWN)
+        self.add("# the picture of %s is on the screen until the next command" % name)
+        first = self.step
+        self.wait(SHOT_PAUSE - DRAWN)
+        self.steps[name] = (first, self.step)
 
 
 def round_script(width, height):
@@ -100,8 +107,8 @@ def main(argv):
     text, steps = round_script(int(argv[1]), int(argv[2]))
     with open(argv[3], "w") as f:
         f.write(text)
-    for name, step in steps.items():
-        print(name, step)
+    for name, (first, last) in steps.items():
+        print(name, first, last)
     return 0
 
 
