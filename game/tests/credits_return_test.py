@@ -35,9 +35,6 @@ SCREEN = (1280, 720)
 # The top credits line: printed from x = -0.45 x aspect with its baseline at y = -0.35 on the
 # overlay plane; the point lies on its first letters.
 CREDITS_TOP = (-0.45 * 16.0 / 9.0 + 0.06, -0.35 + 0.008)
-# Steps from the start card's "cover" until the menu cards have turned face up: a click on one
-# of them finds it only where it lies.
-MENU_CARD_TURN = 60
 NO_WEB_PROGRAMS = ["HKLM\\Software\\Classes\\http", "HKLM\\Software\\Classes\\https"]
 
 
@@ -111,7 +108,7 @@ def run_case(name, web_programs, source, build, keep, say):
         hints = WindowHints(s.display)
         try:
             s.poll("the menu (its 'cover')", heard(s, "cover.wav"), 240)
-            s.steps(MENU_CARD_TURN)
+            s.steps(scene_geometry.MENU_CARD_TURN)
 
             # The credits line: its click, then the minimise before the shell is asked.
             s.click(*scene_geometry.pixel(screen.overlay_point(*CREDITS_TOP)))

@@ -26,7 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from game_session import GameSession, SessionError  # noqa: E402
-from scene_geometry import MENU_CARD_COUNTS, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, Screen, pixel  # noqa: E402
+from scene_geometry import CARD_TURN, MENU_CARD_COUNTS, MENU_CARD_TURN, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, Screen, pixel  # noqa: E402
 
 FIRST_START_COUNT_INDEX = 5  # a first start shows 16 cards and 1 player
 BACK_COLOURS = {1: "blue", 2: "red", 3: "green", 4: "yellow"}
@@ -181,22 +181,14 @@ class Player:
         if not self.hear(["cover.wav"], timeout):
             raise PlayFailure("the menu's start card never turned (no 'cover' within %d s)" % timeout)
         # The menu cards turn face up, rising as they turn: a click aims at where they rest.
-        self.wait_still(self.menu_cards_box(), "the menu cards")
+        self.s.steps(MENU_CARD_TURN)
         self.say("menu shown")
 
-    def menu_click(self, which, timeout=300):
-        """A click on a menu card, answered by "click". A click that lands while the card still
-        moves may miss it: once the game has taken the click without a "click", it is given
-        again (so a setting never moves twice)."""
-        def answered():
-            got = self.effects(self.s.click, *self.screen.menu_card_centre(which))
-            if self.expect(got, ["click.wav"], "a click on menu card '%s'" % which):
-                return True
-            self.say("menu card '%s': the click was taken without a 'click', clicking again" % which)
-            self.wait_still(self.menu_cards_box(), "the menu cards")
-            return False
-        if not self.s.poll("menu card '%s' answering" % which, answered, timeout, every=0, required=False):
-            raise PlayFailure("menu card '%s' clicked for %d s: no 'click' heard" % (which, timeout))
+    def menu_click(self, which):
+        """One click on a menu card at rest, answered by "click"."""
+        got = self.effects(self.s.click, *self.screen.menu_card_centre(which))
+        if not self.expect(got, ["click.wav"], "a click on menu card '%s'" % which):
+            raise PlayFailure("one click on menu card '%s': no 'click' heard" % which)
 
     def set_up(self):
         for _ in range(self.players - 1 + 4 * self.player_laps):
@@ -250,20 +242,11 @@ class Player:
         self.say("round of %d cards on the table (started with Enter)" % self.cards)
 
     def start_round(self):
-        # The start card acts only once the menu cards lie still (they turn for 60 steps, which
-        # a busy machine may draw only now and then); before that a click gives only its
-        # "click". Both effects come in the step that reads the click.
-        def started():
-            got = self.effects(self.s.click, *self.screen.menu_card_centre("start"))
-            if not self.expect(got, ["click.wav", "uncover.wav"], "a click on the start card"):
-                raise PlayFailure("start card clicked: no 'click' heard")
-            if got[-1:] == ["uncover.wav"]:
-                return True
-            self.say("start card: 'click' only (the menu cards still move), clicking again")
-            self.wait_still(self.menu_cards_box(), "the menu cards")
-            return False
-        if not self.s.poll("a round from the start card", started, 300, every=0, required=False):
-            raise PlayFailure("the start card never started a round")
+        # The menu cards lie still (wait_menu, back_to_menu): one click on the start card gives
+        # both its effects, in the step that reads the click.
+        got = self.effects(self.s.click, *self.screen.menu_card_centre("start"))
+        if not self.expect(got, ["click.wav", "uncover.wav"], "a click on the start card"):
+            raise PlayFailure("one click on the start card did not start a round")
         self.wait_table()
         self.say("round of %d cards on the table" % self.cards)
 
@@ -313,21 +296,17 @@ class Player:
         self.wait_still((0, 0, self.screen.width, self.screen.height), "the turned view")
         self.say("dragged by %+d,%+d: tilt %.1f, turn %.1f" % (dx, dy, tilt, 0.1 * dx))
 
-    def settle_pair(self, a, b, timeout=120):
-        """After the second card: "stack" (a pair), or a mismatch that a click on the bare table
+    def settle_pair(self, a, b):
+        """After the second card: it turns face up and comes to rest (CARD_TURN steps), and the
+        step after decides: "stack" (a pair), or a mismatch, which one click on the bare table
         covers with "uncover"."""
-        cover_at = self.screen.empty_table_point(self.cards)
-
-        def settled():
-            if self.hear(["stack.wav"], 0.8):
-                return "stack.wav"
-            # A click before the second card has come to rest does nothing.
-            return self.expect(self.effects(self.s.click, *cover_at), ["stack.wav", "uncover.wav"],
-                               "a click on the table")
-        got = self.s.poll("cards %d and %d settled" % (a, b), settled, timeout, every=0, required=False)
-        if not got:
-            raise PlayFailure("cards %d and %d: neither 'stack' nor a covered mismatch" % (a, b))
-        return got == "stack.wav"
+        self.s.steps(CARD_TURN + 1)
+        if self.hear(["stack.wav"], 0):
+            return True
+        got = self.effects(self.s.click, *self.screen.empty_table_point(self.cards))
+        if not self.expect(got, ["uncover.wav"], "a click on the table after a mismatch"):
+            raise PlayFailure("cards %d and %d: neither 'stack' nor a mismatch that one click covers" % (a, b))
+        return False
 
     def play_round(self, number, opened=None):
         """Takes every pair by trial. `opened`: a card already picked as the round's first."""
@@ -428,7 +407,7 @@ class Player:
             where = "the round still shows" if self.table_shows(self.s.screenshot()) else "neither the menu nor the round shows"
             raise PlayFailure("the %s button did not lead to the menu: no 'cover' after one click (%s)"
                               % (button, where))
-        self.wait_still(self.menu_cards_box(), "the menu cards")
+        self.s.steps(MENU_CARD_TURN)
         self.say("back in the menu")
 
     def close_game(self, timeout=120):

@@ -50,6 +50,11 @@ CORNER_INSET, CORNER_SIDE = 0.075, 0.05
 
 # Menu cards: 1 card set, 2 card count, 3 players, 4 start.
 MENU_CARDS = {"cardset": 1, "count": 2, "players": 3, "start": 4}
+# Steps of the game's main loop that a card takes to turn and come to rest (a sixtieth of the turn
+# a step, at rest in the step after the last). From the start card's "cover" on, the menu cards
+# lie face up where they rest after MENU_CARD_TURN steps: a click finds them at their places.
+CARD_TURN = 61
+MENU_CARD_TURN = CARD_TURN
 
 
 class Screen:
