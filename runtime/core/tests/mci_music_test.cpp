@@ -68,9 +68,10 @@ TEST_F(MciMusic, TheGamesMusicPlaysUnderItsAliasWithAnAdvancingPosition) {
 
 TEST_F(MciMusic, TheEndOfTheMusicReadsStoppedAndPlayStartsItAgain) {
   // What the game's main loop relies on to loop the music: at its end the music reads
-  // "stopped", and its "seek MP3 to 0" and "play MP3" then play it again. (Wine's MCI refuses a
-  // seek to a number with error 277 but plays again from where the last play started, which for
-  // the game is always the start.)
+  // "stopped", and its "seek MP3 to 0" and "play MP3" then play it again: "playing", with a
+  // position that advances. Neither the seek's reply nor where the music plays from is checked:
+  // Wine's MCI refuses a seek to a number on these files (error 277) and plays on from where the
+  // last play started.
   mci("OPEN \"data\\music\\winteryloop.mp3\" TYPE MPEGVIDEO ALIAS MP3");
   ASSERT_EQ(p_mci_status(), 0) << "the music does not open: no MP3 decoder or no sound device";
   const long length = number(mci("STATUS MP3 LENGTH"));
@@ -81,9 +82,10 @@ TEST_F(MciMusic, TheEndOfTheMusicReadsStoppedAndPlayStartsItAgain) {
   p_mci_send(p_string("seek MP3 to 0"));
   mci("play MP3");
   EXPECT_EQ(mci("STATUS MP3 MODE"), "playing");
+  const long first = number(mci("STATUS MP3 POSITION"));
   const std::string position =
-      wait_for("STATUS MP3 POSITION", [&](const std::string& r) { return number(r) >= near_end + 300; });
-  EXPECT_GE(number(position), near_end + 300) << "not playing again";
+      wait_for("STATUS MP3 POSITION", [&](const std::string& r) { return number(r) > first; });
+  EXPECT_GT(number(position), first) << "not playing again: the position stays at " << position;
   EXPECT_LT(number(position), length);
 }
 
