@@ -2,8 +2,8 @@
 // Win64 caller keeps across a call (rbx, rbp, rsi, rdi, r12-r15, xmm6-xmm15) unchanged, whether
 // the expression matches, cannot be compiled, is empty or runs out of its step or stack budget
 // (the registers are planted and read by p_probe_callee_saved, callee_saved_probe_x64.S); and
-// the unwind data of every function in this program and in the game's zelmora.exe (its file,
-// named by ZELMORA_GAME_EXE) reads saved registers from where its prologue put them, which is
+// the unwind data of every function in this program and in the game's zelmora.exe (mapped as an
+// image from the file ZELMORA_GAME_EXE names) reads saved registers from where its prologue put them, which is
 // what an error thrown through the function relies on.
 #include <windows.h>
 
@@ -11,11 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/errors.h"
 #include "core/strbuiltins.h"
@@ -128,76 +124,35 @@ bool saves_read_from_elsewhere(const uint8_t* unwind) {
   return grows_after && saves_by_mov;
 }
 
-// A 64-bit module's image, loaded or as a file: the bytes at a relative virtual address.
-class module_image {
- public:
-  // The module loaded at `base`.
-  explicit module_image(const uint8_t* base) : base_(base) {}
-  // The module's file: its bytes, placed by its section table.
-  explicit module_image(std::vector<uint8_t> file) : file_(std::move(file)) {}
-
-  // `size` bytes at `rva`; null where the image has no such bytes.
-  const uint8_t* at(uint32_t rva, size_t size) const {
-    if (base_ != nullptr) return base_ + rva;
-    const IMAGE_NT_HEADERS64* nt = headers();
-    if (nt == nullptr) return nullptr;
-    if (rva + size <= nt->OptionalHeader.SizeOfHeaders) return file_.data() + rva;
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-      if (rva < section->VirtualAddress || rva + size > section->VirtualAddress + section->SizeOfRawData) continue;
-      const size_t offset = section->PointerToRawData + (rva - section->VirtualAddress);
-      return offset + size <= file_.size() ? file_.data() + offset : nullptr;
-    }
-    return nullptr;
-  }
-
-  // The PE32+ headers of an x86_64 image; null for anything else.
-  const IMAGE_NT_HEADERS64* headers() const {
-    const uint8_t* start = base_ != nullptr ? base_ : file_.data();
-    if (base_ == nullptr && file_.size() < sizeof(IMAGE_DOS_HEADER)) return nullptr;
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(start);
-    if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
-    if (base_ == nullptr && static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64) > file_.size())
-      return nullptr;
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(start + dos->e_lfanew);
-    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->FileHeader.Machine != IMAGE_FILE_MACHINE_AMD64 ||
-        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
-      return nullptr;
-    return nt;
-  }
-
- private:
-  const uint8_t* base_ = nullptr;
-  std::vector<uint8_t> file_;
-};
-
-// Fails for every function of the module whose unwind data reads a saved register from elsewhere.
-void expect_saves_read_where_written(const module_image& image, const char* module) {
+// Fails for every function of the image (a module mapped at `base`) whose unwind data reads a
+// saved register from elsewhere.
+void expect_saves_read_where_written(const uint8_t* base, const char* module) {
   SCOPED_TRACE(module);
-  const IMAGE_NT_HEADERS64* nt = image.headers();
-  ASSERT_NE(nt, nullptr) << "not a 64-bit PE image";
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+  ASSERT_TRUE(dos->e_magic == IMAGE_DOS_SIGNATURE && nt->Signature == IMAGE_NT_SIGNATURE &&
+              nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+      << "not a 64-bit PE image";
   const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXCEPTION];
-  const auto* functions = reinterpret_cast<const RUNTIME_FUNCTION*>(image.at(directory.VirtualAddress, directory.Size));
-  ASSERT_NE(functions, nullptr) << "no function table";
+  const auto* functions = reinterpret_cast<const RUNTIME_FUNCTION*>(base + directory.VirtualAddress);
   const size_t count = directory.Size / sizeof(RUNTIME_FUNCTION);
   ASSERT_GT(count, 1000u);  // the runtime, the C++ library and the test framework or the game
   for (size_t i = 0; i < count; ++i) {
     if (functions[i].UnwindData & 1) continue;  // an entry that points at another entry
-    const uint8_t* unwind = image.at(functions[i].UnwindData, 4);
-    const uint8_t* whole = unwind != nullptr ? image.at(functions[i].UnwindData, 4 + 2 * size_t{unwind[2]}) : nullptr;
-    ASSERT_NE(whole, nullptr) << "unwind data outside the image, function at rva 0x" << std::hex
-                              << functions[i].BeginAddress;
-    EXPECT_FALSE(saves_read_from_elsewhere(whole)) << "function at rva 0x" << std::hex << functions[i].BeginAddress;
+    EXPECT_FALSE(saves_read_from_elsewhere(base + functions[i].UnwindData))
+        << "function at rva 0x" << std::hex << functions[i].BeginAddress;
   }
 }
 
 TEST(CalleeSavedRegisters, UnwindDataReadsSavedRegistersWhereThePrologueWroteThem) {
-  expect_saves_read_where_written(module_image(reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr))),
-                                  "this program");
-  std::ifstream exe(ZELMORA_GAME_EXE, std::ios::binary);
-  ASSERT_TRUE(exe) << "cannot read " << ZELMORA_GAME_EXE;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(exe), std::istreambuf_iterator<char>()};
-  expect_saves_read_where_written(module_image(std::move(bytes)), ZELMORA_GAME_EXE);
+  expect_saves_read_where_written(reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr)), "this program");
+  // The game mapped as an image, not run: its sections lie at their addresses.
+  HMODULE game = LoadLibraryExA(ZELMORA_GAME_EXE, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(game, nullptr) << "cannot map " << ZELMORA_GAME_EXE;
+  // The handle of a module mapped as a resource carries flags in its low bits.
+  const auto* base = reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(game) & ~uintptr_t{3});
+  expect_saves_read_where_written(base, ZELMORA_GAME_EXE);
+  FreeLibrary(game);
 }
 
 }  // namespace
