@@ -15,6 +15,7 @@ namespace {
 
 constexpr DWORD kDirBuffer = 292;
 int32_t mci_status = 0;
+bool mci_used = false;  // a command went through p_mci_send since the last close
 
 uint32_t system_mci_sender(const char* command, char* reply, uint32_t reply_size) {
   return static_cast<uint32_t>(mciSendStringA(command, reply, reply_size, nullptr));
@@ -60,6 +61,7 @@ int32_t p_rgb(int32_t r, int32_t g, int32_t b) {
 
 p_string p_mci_send(const p_string& command) {
   char reply[256] = {0};
+  mci_used = true;
   const uint32_t code = mci_sender(command.buffer, reply, 255);
   mci_status = static_cast<int32_t>(code & 0xFFFF);
   reply[255] = 0;
@@ -67,6 +69,13 @@ p_string p_mci_send(const p_string& command) {
 }
 
 int32_t p_mci_status() { return mci_status; }
+
+void p_mci_close_opened() {
+  if (!mci_used) return;
+  mci_used = false;
+  char reply[256] = {0};
+  mci_sender("close all", reply, 255);
+}
 
 int32_t p_shell_execute(const p_string& file, const p_string& verb, int32_t show) {
   return static_cast<int32_t>(shell_opener(verb.length ? verb.buffer : nullptr, file.buffer, show));

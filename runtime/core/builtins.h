@@ -19,6 +19,11 @@ int32_t p_rgb(int32_t r, int32_t g, int32_t b);
 // MCI status cell.
 p_string p_mci_send(const p_string& command);
 int32_t p_mci_status();
+// Closes the MCI devices that this thread opened through p_mci_send ("close all", sent only when
+// a command went through p_mci_send since the last close), so that nothing plays on, and no
+// thread of a device streams, while the process ends. The program thread calls it when the
+// program ends or is closed down: a device is closed by the thread that opened it.
+void p_mci_close_opened();
 
 // ShellExecuteA with no owner window, the verb ("" selects the default action), the file, no
 // parameters, no directory and the show mode. Returns the shell's result (above 32: success).

@@ -14,7 +14,7 @@ LRESULT CALLBACK p_command_wndproc(HWND window, UINT message, WPARAM wparam, LPA
   const p_request_row* row = p_request_row_of(code);
   if (!row || !(row->servers & p_served_sent) || !p_request_claim(code, lparam, false)) return 0;
   if (!InSendMessage()) return row->handler(lparam, true);  // the GUI thread's own request
-  p_serve_program_request(true);
+  if (!p_serve_program_request(true)) return 0;
   const LRESULT result = row->handler(lparam, true);
   p_serve_program_request(false);
   return result;
@@ -27,6 +27,7 @@ void p_gui_thread_request(const MSG& m) {
   if (!p_request_claim(code, m.lParam, true)) return;
   const p_request_row* row = p_request_row_of(code);
   if (!row || !(row->servers & p_served_posted)) return;
-  row->handler(m.lParam, false);
+  // During a close-down a request is not served, but its issuer is let go (it ends itself then).
+  if (!p_closing_down()) row->handler(m.lParam, false);
   if (row->sets_done) SetEvent(g_host.event_request_done);
 }

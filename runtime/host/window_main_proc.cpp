@@ -50,20 +50,6 @@ void on_create(HWND window) {
   p_cell_set(p_input_cells.client_height, client.bottom - client.top);
 }
 
-void release_back_buffer() {
-  if (g_window.buffer_dc) {
-    SelectObject(g_window.buffer_dc, g_window.buffer_old_bitmap);
-    DeleteObject(g_window.buffer_bitmap);
-    DeleteDC(g_window.buffer_dc);
-  }
-  g_window.buffer_bitmap = nullptr;
-  g_window.buffer_dc = nullptr;
-}
-
-[[noreturn]] void on_destroy() {
-  release_back_buffer();
-  p_main_window_destroyed();
-}
 
 void on_paint(HWND window) {
   PAINTSTRUCT ps;
@@ -115,11 +101,10 @@ void on_kill_focus(HWND window) {
 // the window with it. With key mode the close is reported and the window stays.
 LRESULT on_close(HWND window) {
   if (!p_window_close_question(window)) return 0;
-  if (!g_window.key_mode) {
-    release_back_buffer();
+  if (!g_window.key_mode)
     p_main_window_closed();
-  }
-  p_window_report_close(window);
+  else
+    p_window_report_close(window);
   return 0;
 }
 
@@ -218,13 +203,23 @@ void on_exit_size_move(HWND window) {
 
 }  // namespace
 
+void p_release_back_buffer() {
+  if (g_window.buffer_dc) {
+    SelectObject(g_window.buffer_dc, g_window.buffer_old_bitmap);
+    DeleteObject(g_window.buffer_bitmap);
+    DeleteDC(g_window.buffer_dc);
+  }
+  g_window.buffer_bitmap = nullptr;
+  g_window.buffer_dc = nullptr;
+}
+
 // One handler per message; a case that breaks goes on to the default procedure.
 LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT queued;
   if (p_window_first_step(window, message, wparam, lparam, &queued)) return queued;
   switch (message) {
     case WM_CREATE: on_create(window); return 0;
-    case WM_DESTROY: on_destroy();
+    case WM_DESTROY: p_main_window_destroyed(); return 0;
     case WM_SIZE: p_window_report_size(wparam); break;
     case WM_ACTIVATE: return on_activate(window, message, wparam, lparam);
     case WM_SETFOCUS: on_set_focus(window); return 0;

@@ -35,6 +35,7 @@ struct p_host_state {
   HMODULE richedit = nullptr;          // the rich-edit library, loaded by the first "richedit"
   HMODULE atl = nullptr;               // "ATL.DLL", loaded by the first "htmlwin"
   volatile LONG program_suspended = 0;
+  volatile LONG closing = 0;           // a close through the system: the program thread ends itself
 };
 extern p_host_state g_host;
 
@@ -106,12 +107,21 @@ LRESULT CALLBACK p_main_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM
 INT_PTR CALLBACK p_dialog_wndproc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK p_dialog_class_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK p_subclass_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-[[noreturn]] void p_main_window_destroyed();
-// A close through the system: the close-down, at the program thread's next request.
-[[noreturn]] void p_main_window_closed();
+// The close-down (host_end.cpp). Each ends the process, except when a close-down is under way
+// already, and a close that comes while a request of the program thread is served: that one
+// comes back once the request has been answered.
+void p_main_window_destroyed();
+void p_main_window_closed();
 // Around serving a request the program thread sent (it waits in its send meanwhile): at the start
-// (starts true), the close-down when a close is pending; at the end (starts false).
-void p_serve_program_request(bool starts);
+// (starts true; false: refuse it, the program is being closed down) and at the end.
+bool p_serve_program_request(bool starts);
+// True once a close-down is under way (GUI thread): posted requests are refused, not served.
+bool p_closing_down();
+// On the program thread after each of its requests: during a close-down it closes what it opened
+// through the runtime that only it can close, and ends itself there.
+void p_program_thread_request_done();
+// The main window's back buffer, released once the program thread can no longer draw into it.
+void p_release_back_buffer();
 void p_remove_main_subclass();
 
 // The fast-mode loop (run by the posted server on req_fast_enter).
