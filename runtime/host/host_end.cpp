@@ -52,11 +52,12 @@ bool program_thread_running() {
 
 // The program thread is stopped (or has ended). stopped_cleanly: it ended itself or waits in a
 // request, holding nothing; else it was stopped where it was, and only what cannot block is
-// done: no runtime stop (its locks may be taken), the process ends at once.
+// done: nothing is freed (the heap's lock, the driver's or the loader's may be taken), the
+// process ends at once.
 [[noreturn]] void end_process_after_close(bool stopped_cleanly) {
-  p_close_thread_handles();
-  p_release_back_buffer();
   if (stopped_cleanly) {
+    p_close_thread_handles();
+    p_release_back_buffer();
     post_fast_mode_end();
     p_runtime_stop();
     std::fflush(nullptr);

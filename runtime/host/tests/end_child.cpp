@@ -1,13 +1,16 @@
 // end_child: a program on the host that ends in the way its first argument names; the test
 // host_ends runs it and checks the exit code (and closes the boxes it raises).
-//   end5, return, gui-end, close-busy, close-by-parent, close-between-requests, bind-missing,
-//   error-gui, warning-cancel, warning-ok, fastmode-end, startup-fail, cls-first
+//   end5, return, gui-end, close-busy, close-by-parent, close-between-requests, close-in-locked-call,
+//   bind-missing, error-gui, warning-cancel, warning-ok, fastmode-end, startup-fail, cls-first,
+//   music-end MP3, music-close MP3 (their exit code and Unix status: ends_sound_test.py)
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "core/builtins.h"
 #include "core/dll_call.h"
+#include "core/numtext.h"
 #include "core/errors.h"
 #include "core/sysvars.h"
 #include "host/host.h"
@@ -16,6 +19,38 @@
 namespace {
 
 std::string g_mode;
+std::string g_music;  // the MP3 of the music modes
+
+// The parent's shared cell, when it made one: the child marks its work there.
+volatile LONG* shared_mark() {
+  HANDLE shared = OpenFileMappingA(FILE_MAP_WRITE, FALSE, "host-end-child-mark");
+  return shared ? static_cast<volatile LONG*>(MapViewOfFile(shared, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+}
+
+volatile LONG* g_call_mark = nullptr;
+
+// A call of the program's own through the DLL-call layer that sits for 3 s holding the process
+// heap's lock, marked 1 while it runs and 2 once it has returned.
+int32_t CALLEE_CLEANS sit_holding_the_heap() {
+  InterlockedExchange(g_call_mark, 1);
+  HeapLock(GetProcessHeap());
+  Sleep(3000);
+  HeapUnlock(GetProcessHeap());
+  InterlockedExchange(g_call_mark, 2);
+  return 0;
+}
+
+// The music playing through the runtime's MCI command, its position seen to advance.
+void play_music() {
+  p_mci_send(p_string(("open \"" + g_music + "\" type mpegvideo alias music").c_str()));
+  p_mci_send(p_string("play music"));
+  const int32_t start = p_val(p_mci_send(p_string("status music position"))).int_value;
+  int32_t ms = 10;
+  while (p_string_equal(p_mci_send(p_string("status music mode")), p_string("playing")) &&
+         p_val(p_mci_send(p_string("status music position"))).int_value <= start + 200)
+    p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
+  if (!p_string_equal(p_mci_send(p_string("status music mode")), p_string("playing"))) p_end_program(8);
+}
 
 int32_t CALLEE_CLEANS end_on_gui_thread() {
   p_end_program(7);  // on the GUI thread: returns after posting the quit
@@ -62,6 +97,23 @@ void child_program() {
       InterlockedExchange(mark, 0);
       p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
     }
+  } else if (m == "close-in-locked-call") {
+    g_call_mark = shared_mark();
+    if (!g_call_mark) p_end_program(9);
+    open_window("host-end-child");
+    PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
+    p_call_proc_wide(reinterpret_cast<uintptr_t>(sit_holding_the_heap), 0, nullptr, p_call_mode::direct);
+    p_end_program(10);  // never reached: the close ends the program before the call returns
+  } else if (m == "music-end") {
+    play_music();
+    p_end_program(0);  // the music still plays
+  } else if (m == "music-close") {
+    open_window("host-end-child");
+    play_music();
+    // Closed through the system while the music plays and the program makes its requests.
+    PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
+    int32_t ms = 10;
+    for (;;) p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
   } else if (m == "close-by-parent") {
     open_window("host-end-child");
     int32_t ms = 20;
@@ -107,6 +159,7 @@ void child_program() {
 
 int main(int argc, char** argv) {
   g_mode = argc > 1 ? argv[1] : "";
+  g_music = argc > 2 ? argv[2] : "";
   if (g_mode == "startup-fail") {
     // The command window's class is taken already: the runtime start cannot register it.
     WNDCLASSA wc = {};

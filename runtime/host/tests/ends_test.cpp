@@ -1,7 +1,7 @@
 // The ways a program on the host ends, each in a child program (end_child): the exit code of the
 // program's own end from either thread, of a procedure that returns, of the window closed through
-// the system (also while the program thread is busy; one that makes requests is stopped at one,
-// never inside its work), of fatal run-time errors after their boxes (closed here by caption), of
+// the system (also while the program thread is busy; one that makes requests ends at one, never
+// inside its work; one that sits in a call holding the heap's lock still ends), of fatal run-time errors after their boxes (closed here by caption), of
 // a cancelled warning, of fast mode at the end, of a start-up failure; and a first-window check
 // that only a fresh process can make (clearing before any window).
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ struct end_case {
   std::vector<box_step> boxes;
   bool close_window;  // the test closes the child's window through the system
   DWORD expected;
-  bool marks = false;  // the child marks its work in a shared cell: it must end outside that work
+  bool marks = false;  // the child marks its work in a shared cell: 0 (or -1) at its end
+  LONG mark_at_end = 0;
 };
 
 std::string child_path() {
@@ -65,13 +66,13 @@ DWORD run_child(const end_case& c) {
       if (!window) Sleep(50);
     }
     EXPECT_NE(window, nullptr);
-    PostMessageA(window, WM_CLOSE, 0, 0);  // the system's close: DefWindowProc destroys it
+    PostMessageA(window, WM_CLOSE, 0, 0);  // the system's close: the close-down runs at once
   }
   DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
   EXPECT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << c.mode << " did not end";
   if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 0xDEAD);
   if (mark) {
-    EXPECT_EQ(*mark, 0) << "the program thread was stopped inside its work, not at a request";
+    EXPECT_EQ(*mark, c.mark_at_end) << "the mark of the child's work when it ended";
     UnmapViewOfFile(const_cast<LONG*>(mark));
   }
   if (shared) CloseHandle(shared);
@@ -89,7 +90,10 @@ TEST(Ends, EachWayEndsWithItsExitCode) {
       {"gui-end", {}, false, 7},
       {"close-by-parent", {}, true, 0},
       {"close-busy", {}, false, 0},
-      {"close-between-requests", {}, true, 0, true},
+      {"close-between-requests", {}, true, 0, true},  // never stopped inside its work
+      // Stopped in a call that holds the heap's lock (1: before the call returned); nothing is
+      // freed after that, so nothing waits for the lock.
+      {"close-in-locked-call", {}, false, 0, true, 1},
       {"bind-missing", {{"Funktion in DLL nicht vohanden: DSoundInit", IDOK, box_text}}, false, 2},
       {"error-gui", {{"Funktion in DLL nicht vohanden: AufDemGuiThread", IDOK, box_text}}, false, 2},
       {"warning-cancel",
