@@ -21,12 +21,14 @@
 #include "scene/frame_renderer.h"
 #include "scene/pick_pass.h"
 
-int32_t wheelDelta = 0, inputActive = 0, mouseClick = 0, mouseDrag = 0, mouseMoved = 0;
-int32_t lastMouseX = 0, lastMouseY = 0, dragStartX = 0, dragStartY = 0;
-double dragStartTilt = 0.0, dragStartTurn = 0.0;
-int32_t prevHoverName = 0, cursorShape = 0, musicCheckCount = 0;
-int32_t frameStart = 0, frameTime = 0, fpsCount = 0, fpsStart = 0;
-int32_t mouserKeys = 0;
+// Zero until the start-up sets them: resetLoopState (through resetPlayState) the loop's own
+// state, the binding of mouser.dll's functions `mouserKeys`.
+int32_t wheelDelta, inputActive, mouseClick, mouseDrag, mouseMoved;
+int32_t lastMouseX, lastMouseY, dragStartX, dragStartY;
+double dragStartTilt, dragStartTurn;
+int32_t prevHoverName, cursorShape, musicCheckCount;
+int32_t frameStart, frameTime, fpsCount, fpsStart;
+int32_t mouserKeys;
 
 void resetLoopState() {
   wheelDelta = inputActive = mouseClick = mouseDrag = mouseMoved = 0;

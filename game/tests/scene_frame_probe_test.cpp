@@ -50,10 +50,7 @@ class FrameProbe : public probe::SceneProbe {
     scenes::useFixtureTextures();
     const probe::BoxFont& font = probe::boxFont();
     fontText = fontTitle = font.base;
-    musicOn = soundOn = 1;
-    debugLine = 0;
-    statusText.assign_cstr("");
-    frameSkip = 1;
+    // Sound and music on, no debug line, no status text, every frame drawn: the reset's own.
     scenes::stopParticles();
   }
 

@@ -66,10 +66,7 @@ class PickProperty : public probe::SceneProbe {
     ASSERT_NE(anjhay, 0);
     fontText = vividly;
     fontTitle = anjhay;
-    musicOn = soundOn = 1;
-    debugLine = 0;
-    statusText.assign_cstr("");
-    frameSkip = 1;
+    // Sound and music on, no debug line, no status text, every frame drawn: the reset's own.
     scenes::stopParticles();  // particles are not pickable and fall at random places
     marked.clear();
   }

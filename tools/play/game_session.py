@@ -63,6 +63,7 @@ class GameSession:
         self.sound_log = os.path.join(self.work, "prospeed.log")
         self.input_log = os.path.join(self.work, "mouser.log")
         self.taken = []            # (step, what) of mouser.dll's trace, in order
+        self.step_ticks = {}       # step -> the game's tick count when the trace first names it
         self.pointer_seen = None   # where the game's last step that saw it move read the pointer
         self._input_log_read = 0   # bytes of the trace read so far
         self.display = None
@@ -189,7 +190,9 @@ class GameSession:
             fields = line.split("\t")
             if len(fields) != 3 or not fields[1].startswith("step "):
                 continue
-            self.taken.append((int(fields[1][5:]), fields[2]))
+            step = int(fields[1][5:])
+            self.taken.append((step, fields[2]))
+            self.step_ticks.setdefault(step, int(fields[0]))
             if fields[2].startswith("move "):
                 self.pointer_seen = tuple(int(v) for v in fields[2].split()[1:3])
 
@@ -253,21 +256,55 @@ class GameSession:
         self.poll("%d steps of the game" % count, lambda: self.next_step() >= first + count, STEP_TIMEOUT,
                   every=0)
 
+    def until_step(self, step):
+        """Waits until the game has begun step `step` of its main loop or a later one (counted
+        with next_step); gives the step seen. An input given after it is read in a later step."""
+        seen = self._last_step()
+        if seen >= step:
+            return seen
+
+        def reached():
+            seen = self._last_step()
+            if seen < step:
+                seen = self.next_step()
+            return seen if seen >= step else None
+        return self.poll("step %d of the game" % step, reached, STEP_TIMEOUT, every=0)
+
+    def step_after_tick(self, tick, timeout=STEP_TIMEOUT):
+        """Waits until the game has begun a step after its tick count (GetTickCount, the clock of
+        its timed holds; the trace and the sound log carry it) passed `tick`; gives that step.
+        Whatever the game does after reading its input in that step or later sees the clock past
+        `tick`."""
+        def past():
+            step = self.next_step()
+            # Tick counts are 32 bits and wrap: compared by their difference.
+            return step if 0 < (self.step_ticks[step] - tick) % 2**32 < 2**31 else None
+        return self.poll("a step of the game after its tick %d" % tick, past, timeout, every=0.05)
+
+    def tick_of(self, step):
+        """The game's tick count when step `step` (one it has been seen to begin) read its input:
+        after everything the steps before it did, before the step acts on that input."""
+        self._read_input_log()
+        return self.step_ticks[step]
+
     def _press(self, down, up, name, last=False):
         """Holds a button or key down until a step of the game has read it down, then lets it
-        go and waits until a step has read it up. Gives the step that read the up. `last`: the
-        game ends with this press (then no step may read the up)."""
+        go and waits until a step has read it up. Gives the step that read it down: the step in
+        which the game acts on the press. `last`: the game ends with this press (then no step
+        may read the up)."""
         since = self._mark()
         self._xdotool(*down)
-        self._wait_taken("down " + name, since)
+        pressed = self._wait_taken("down " + name, since)
         since = self._mark()
         self._xdotool(*up)
-        return None if last else self._wait_taken("up " + name, since)
+        if not last:
+            self._wait_taken("up " + name, since)
+        return pressed
 
     def click(self, x, y, button=1, last=False):
         """Moves the pointer there and clicks once the game has read it there; returns when the
-        game has taken the click (all its effects are heard by then). `last`: the click that
-        ends the game."""
+        game has taken the click (all its effects are heard by then) and gives the step that
+        read the press down. `last`: the click that ends the game."""
         self.move(x, y)
         return self._press(("mousedown", button), ("mouseup", button), BUTTON_NAMES[button], last)
 
@@ -280,8 +317,8 @@ class GameSession:
         return self._wait_taken("down " + BUTTON_NAMES[button], since)
 
     def key(self, name, last=False):
-        """A key press (xdotool's key name), taken by the game as a click is. `last`: the key
-        that ends the game."""
+        """A key press (xdotool's key name), taken by the game as a click is; gives the step that
+        read it down. `last`: the key that ends the game."""
         return self._press(("keydown", name), ("keyup", name), KEY_NAMES[name], last)
 
     def wheel(self, notches):

@@ -26,7 +26,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from game_session import GameSession, SessionError  # noqa: E402
-from scene_geometry import CARD_TURN, MENU_CARD_COUNTS, MENU_CARD_TURN, ROUND_TILT, ROUND_TURN, ROUND_ZOOM, Screen, pixel  # noqa: E402
+from scene_geometry import (CARD_TURN, MENU_CARD_COUNTS, MENU_CARD_TURN, PAIR_HOLD_MS, ROUND_TILT,  # noqa: E402
+                            ROUND_TURN, ROUND_ZOOM, Screen, pixel)
 
 FIRST_START_COUNT_INDEX = 5  # a first start shows 16 cards and 1 player
 BACK_COLOURS = {1: "blue", 2: "red", 3: "green", 4: "yellow"}
@@ -69,6 +70,10 @@ class Player:
         self.zoom_notches = zoom_notches
         self.player_laps = player_laps
         self.drag = drag
+        # The cards of a round lie still for a click from this step of the game on ...
+        self.still_from = 0
+        # ... and once its clock has passed this tick (a won pair's hold), for CARD_TURN more steps.
+        self.hold_until = None
 
     # -- helpers --
 
@@ -238,6 +243,7 @@ class Player:
         """Enter in the menu starts a round at once (no effect is played): by the time the game
         has taken the key, the round is dealt and shows with the next frame."""
         self.expect_silence(self.s.key, "Return", why="Enter in the menu")
+        self.new_deal()
         self.wait_table()
         self.say("round of %d cards on the table (started with Enter)" % self.cards)
 
@@ -247,22 +253,50 @@ class Player:
         got = self.effects(self.s.click, *self.screen.menu_card_centre("start"))
         if not self.expect(got, ["click.wav", "uncover.wav"], "a click on the start card"):
             raise PlayFailure("one click on the start card did not start a round")
+        self.new_deal()
         self.wait_table()
         self.say("round of %d cards on the table" % self.cards)
 
     # -- a round --
 
-    def pick(self, card, sounds, timeout=120):
-        """Clicks a card until the game takes it (a card is refused while another moves)."""
-        x, y = self.screen.card_centre(self.cards, card)
+    # A card is refused while any card moves. Each movement is counted in the game's steps: a
+    # card turns (face up when picked, face down when a mismatch is covered) or a won pair flies
+    # to its stack in CARD_TURN steps from the step that starts it; a won pair first lies face up
+    # for PAIR_HOLD_MS of the game's clock. The player keeps where the last movement ends and
+    # clicks a card once, when every card lies still.
 
-        def taken():
-            return self.expect(self.effects(self.s.click, x, y), sounds, "a click on card %d" % card)
-        # Refused (the game has taken the click in silence): the card that blocks it moves for
-        # about a second, so the next click comes a little later.
-        got = self.s.poll("card %d taken" % card, taken, timeout, every=0.3, required=False)
+    def new_deal(self):
+        """A round dealt (its start or a replay): every card lies still, no hold."""
+        self.still_from, self.hold_until = 0, None
+
+    def cards_move(self, step):
+        """A movement began in `step` of the game."""
+        self.still_from = max(self.still_from, step + CARD_TURN)
+
+    def pair_held(self, seen):
+        """A pair was won in a step before `seen` (one the game has begun): its hold ends
+        PAIR_HOLD_MS after the clock of that step at the latest."""
+        self.hold_until = self.s.tick_of(seen) + PAIR_HOLD_MS
+
+    def wait_cards_still(self):
+        """Waits until a click given now is read in a step in which no card moves."""
+        if self.hold_until is not None:
+            # The pair's flight begins at the latest in the first step after the hold.
+            self.cards_move(self.s.step_after_tick(self.hold_until))
+            self.hold_until = None
+        # An input given once a step has been seen is read in a later one.
+        self.s.until_step(self.still_from - 1)
+
+    def pick(self, card, sounds):
+        """One click on a card while every card lies still: the game must take it, with one of
+        `sounds`. Gives the effect heard."""
+        self.wait_cards_still()
+        step = self.s.click(*self.screen.card_centre(self.cards, card))
+        got = self.expect(self.drain(), sounds, "a click on card %d" % card)
         if not got:
-            raise PlayFailure("card %d was never taken (no %s)" % (card, "/".join(sounds)))
+            raise PlayFailure("one click on card %d, read in step %d with every card still since step %d, "
+                              "was not taken (no %s)" % (card, step, self.still_from, "/".join(sounds)))
+        self.cards_move(step)
         return got
 
     def expect_silence(self, action, *args, why):
@@ -298,14 +332,19 @@ class Player:
 
     def settle_pair(self, a, b):
         """After the second card: it turns face up and comes to rest (CARD_TURN steps), and the
-        step after decides: "stack" (a pair), or a mismatch, which one click on the bare table
-        covers with "uncover"."""
-        self.s.steps(CARD_TURN + 1)
+        step after decides: "stack" (a pair, held face up, then flying to its stack), or a
+        mismatch, which one click on the bare table covers with "uncover" (both cards turn face
+        down)."""
+        # The pair is judged in the first step after the second card's turn (from which the
+        # cards would lie still); once the step after that has begun, its effect is logged.
+        seen = self.s.until_step(self.still_from + 1)
         if self.hear(["stack.wav"], 0):
+            self.pair_held(seen)
             return True
-        got = self.effects(self.s.click, *self.screen.empty_table_point(self.cards))
-        if not self.expect(got, ["uncover.wav"], "a click on the table after a mismatch"):
+        step = self.s.click(*self.screen.empty_table_point(self.cards))
+        if not self.expect(self.drain(), ["uncover.wav"], "a click on the table after a mismatch"):
             raise PlayFailure("cards %d and %d: neither 'stack' nor a mismatch that one click covers" % (a, b))
+        self.cards_move(step)
         return False
 
     def play_round(self, number, opened=None):
@@ -387,9 +426,12 @@ class Player:
         self.screen.view = (ROUND_TILT, ROUND_ZOOM, ROUND_TURN)  # a new deal starts the camera anew
         cx, cy = self.screen.card_centre(self.cards, 1)
         self.expect(self.effects(self.s.click, x, y), [], "a click on the replay button")
+        self.new_deal()
         # A fresh deal accepts a card at once; a finished round refuses every card.
-        if not self.expect(self.effects(self.s.click, cx, cy), ["cover.wav"], "a click on card 1"):
+        step = self.s.click(cx, cy)
+        if not self.expect(self.drain(), ["cover.wav"], "a click on card 1"):
             raise PlayFailure("one click on the replay button dealt no new round (card 1 refused)")
+        self.cards_move(step)
         self.say("replay dealt a new round (card 1 taken as its first pick)")
 
     def back_to_menu(self, button="menu"):

@@ -55,6 +55,9 @@ MENU_CARDS = {"cardset": 1, "count": 2, "players": 3, "start": 4}
 # lie face up where they rest after MENU_CARD_TURN steps: a click finds them at their places.
 CARD_TURN = 61
 MENU_CARD_TURN = CARD_TURN
+# A won pair lies face up this many milliseconds of the game's clock (its tick count) before it
+# flies to its stack, in CARD_TURN steps; every other card movement waits for the hold as well.
+PAIR_HOLD_MS = 700
 
 
 class Screen:
