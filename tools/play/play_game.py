@@ -372,6 +372,7 @@ class Player:
                 self.pick(a, ["uncover.wav" if after_mismatch else "cover.wav"])
             opened = None
             if not probed:  # a card already picked refuses a second click, silently
+                self.wait_cards_still()  # refused because it is picked, not because it turns
                 self.expect_silence(self.s.click, *self.screen.card_centre(n, a),
                                     why="card %d clicked again while picked" % a)
                 probed = True
