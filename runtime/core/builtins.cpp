@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/checkpoint.h"
 #include "core/sysvars.h"
 
 namespace {
@@ -61,8 +62,10 @@ int32_t p_rgb(int32_t r, int32_t g, int32_t b) {
 
 p_string p_mci_send(const p_string& command) {
   char reply[256] = {0};
+  p_checkpoint();
   mci_used = true;
   const uint32_t code = mci_sender(command.buffer, reply, 255);
+  p_checkpoint();  // a device opened while the program was being closed is closed again at once
   mci_status = static_cast<int32_t>(code & 0xFFFF);
   reply[255] = 0;
   return p_string(reply);

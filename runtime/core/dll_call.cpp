@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/checkpoint.h"
 #include "core/dll_call.h"
 #include "core/errors.h"
 
@@ -16,6 +17,7 @@ bool on_gui_thread() { return g_hooks.on_gui_thread && g_hooks.on_gui_thread(); 
 // In place on this thread; on the GUI thread the program thread does not run meanwhile.
 intptr_t call_in_place(uintptr_t f, int n, const intptr_t* args, bool cdecl_call) {
   bool gui = on_gui_thread();
+  if (!gui) p_checkpoint();
   if (gui && g_hooks.suspend_program) g_hooks.suspend_program();
   intptr_t result = p_dll_invoke(f, n, args, cdecl_call);
   if (gui && g_hooks.resume_program) g_hooks.resume_program();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/address32.h"
+#include "core/checkpoint.h"
 #include "core/errors.h"
 #include "core/strbuiltins.h"
 #include "gl3d/gl_context.h"
@@ -282,6 +283,7 @@ int p_gl_find_row(const char* name) {
 
 p_variant* p_gl_dispatch(p_variant* result, const p_string& name, int argc,
                          const p_variant* const* values) {
+  p_checkpoint();
   if (argc < 0) argc = 0;
   if (argc > P_GL_MAX_ARGS) argc = P_GL_MAX_ARGS;  // more are cut: the block has 31 slots
   const char* text = name.c_str();  // up to the first zero byte

@@ -85,10 +85,10 @@ void p_end_program(int code) {
 
 // A close through the system ends the program without its own end code. The program thread is
 // not stopped in the middle of its work (inside the OpenGL driver or the C library that could
-// leave the process hung or crash it): its next request is refused, and it then closes the MCI
-// devices it opened and ends itself (p_program_thread_request_done). The program makes a request
-// in every step of its loop; one that sits longer in a call of its own is stopped where it is
-// once the wait runs out. Called again while it waits, it does nothing; called while a request of
+// leave the process hung or crash it): at its next request, which is refused, or its next entry
+// into the runtime (p_checkpoint), it closes the MCI devices it opened and ends itself
+// (p_program_thread_checkpoint). A program that sits longer in a call of its own is stopped
+// where it is once the wait runs out. Called again while it waits, it does nothing; called while a request of
 // the program thread is being served (the program thread waits for this thread), it comes back
 // once that request has been answered.
 void p_main_window_closed() {
@@ -133,7 +133,7 @@ bool p_serve_program_request(bool starts) {
 
 bool p_closing_down() { return g_closing; }
 
-void p_program_thread_request_done() {
+void p_program_thread_checkpoint() {
   if (g_host.closing == 0 || GetCurrentThreadId() != g_host.program_thread_id) return;
   p_mci_close_opened();
   ExitThread(0);

@@ -56,7 +56,7 @@ LRESULT p_request_send(UINT code, LPARAM lparam) {
   if (!slot) return 0;  // more than the table holds cannot be in flight from one issuer
   LRESULT result = SendMessageA(g_host.command_window, p_request_message, code, lparam);
   unregister(slot);
-  p_program_thread_request_done();
+  p_program_thread_checkpoint();
   return result;
 }
 
@@ -83,5 +83,5 @@ void p_request_post(UINT code, LPARAM lparam) {
     return;
   }
   if (waits) WaitForSingleObject(g_host.event_request_done, INFINITE);
-  p_program_thread_request_done();
+  p_program_thread_checkpoint();
 }

@@ -3,6 +3,7 @@
 #include "host/runtime_links.h"
 
 #include "core/arrays.h"
+#include "core/checkpoint.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/frames.h"
@@ -40,6 +41,7 @@ void p_links_core_defaults() {
   // fast mode for errorlevel -2, parameter 0 for the error log, the host's side of Set.
   p_sysvars_install_hooks();
   p_set_program_path_source(&p_program_full_path);
+  p_set_checkpoint(p_program_thread_checkpoint);  // where a closed-down program thread ends
   static const p_sysvar_hooks hooks = {post_gui_request, pdc_reset};
   p_set_sysvar_hooks(&hooks);
   p_set_decimals(6);

@@ -1,6 +1,7 @@
 // end_child: a program on the host that ends in the way its first argument names; the test
 // host_ends runs it and checks the exit code (and closes the boxes it raises).
-//   end5, return, gui-end, close-busy, close-by-parent, close-between-requests, close-in-locked-call,
+//   end5, return, gui-end, close-busy, close-by-parent, close-between-requests, close-at-checkpoint,
+//   close-in-locked-call,
 //   bind-missing, error-gui, warning-cancel, warning-ok, fastmode-end, startup-fail, cls-first,
 //   music-end MP3, music-close MP3 (their exit code and Unix status: ends_sound_test.py)
 #include <windows.h>
@@ -96,6 +97,20 @@ void child_program() {
       }
       InterlockedExchange(mark, 0);
       p_call_dll(p_string("KERNEL32"), p_string("Sleep"), 1, &ms);
+    }
+  } else if (m == "close-at-checkpoint") {
+    // Work of 20 ms between MCI commands (an entry of the runtime, no request), marked in the
+    // parent's shared cell: 1 while it works.
+    volatile LONG* mark = shared_mark();
+    if (!mark) p_end_program(9);
+    open_window("host-end-child");
+    PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
+    for (;;) {
+      InterlockedExchange(mark, 1);
+      for (const DWORD start = GetTickCount(); GetTickCount() - start < 20;) {
+      }
+      InterlockedExchange(mark, 0);
+      p_mci_send(p_string("status nothing mode"));
     }
   } else if (m == "close-in-locked-call") {
     g_call_mark = shared_mark();

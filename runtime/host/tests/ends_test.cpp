@@ -1,9 +1,10 @@
 // The ways a program on the host ends, each in a child program (end_child): the exit code of the
 // program's own end from either thread, of a procedure that returns, of the window closed through
 // the system (also while the program thread is busy; one that makes requests ends at one, never
-// inside its work; one that sits in a call holding the heap's lock still ends), of fatal run-time errors after their boxes (closed here by caption), of
-// a cancelled warning, of fast mode at the end, of a start-up failure; and a first-window check
-// that only a fresh process can make (clearing before any window).
+// inside its work, as does one that enters the runtime without requests; one that sits in a call
+// holding the heap's lock still ends), of fatal run-time errors after their boxes (closed here by
+// caption), of a cancelled warning, of fast mode at the end, of a start-up failure; and a
+// first-window check that only a fresh process can make (clearing before any window).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -91,6 +92,7 @@ TEST(Ends, EachWayEndsWithItsExitCode) {
       {"close-by-parent", {}, true, 0},
       {"close-busy", {}, false, 0},
       {"close-between-requests", {}, true, 0, true},  // never stopped inside its work
+      {"close-at-checkpoint", {}, false, 0, true},    // ends at an entry of the runtime
       // Stopped in a call that holds the heap's lock (1: before the call returned); nothing is
       // freed after that, so nothing waits for the lock.
       {"close-in-locked-call", {}, false, 0, true, 1},

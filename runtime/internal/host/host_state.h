@@ -117,9 +117,10 @@ void p_main_window_closed();
 bool p_serve_program_request(bool starts);
 // True once a close-down is under way (GUI thread): posted requests are refused, not served.
 bool p_closing_down();
-// On the program thread after each of its requests: during a close-down it closes what it opened
-// through the runtime that only it can close, and ends itself there.
-void p_program_thread_request_done();
+// On the program thread after each of its requests and at the runtime's checkpoints (the 3D
+// command, MCI commands, DLL calls in place): during a close-down it closes what it opened
+// through the runtime that only it can close, and ends itself there. Elsewhere it does nothing.
+void p_program_thread_checkpoint();
 // The main window's back buffer, released once the program thread can no longer draw into it.
 void p_release_back_buffer();
 void p_remove_main_subclass();
