@@ -8,13 +8,16 @@
 // Also what each pass gives the driver: the quads drawn by "Quad" and the card lists (six quads
 // each) called; and the growth per frame (draw and show) of the menu and of the round with its
 // view turning. Runs in the source folder, where data\ is.
-//   bench_pick_memory.exe [PASSES]   passes a case (default 4000)
+//   bench_pick_memory.exe [PASSES] [--parts]   passes a case (default 4000; a quarter as many
+//                                              frames); --parts: the frames again with each
+//                                              part of them left out in turn
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@
 namespace {
 
 int g_passes = 4000;
+bool g_parts = false;  // --parts: the frames also with each part left out
 
 // Resident memory (VmRSS) in KiB: Wine fills the working set from the Unix process's status.
 long residentKib() {
@@ -54,6 +58,24 @@ p_variant* passCall(p_variant* result, void* function, int argc, const p_variant
   return p_gl_real_backend()->call(result, function, argc, values);
 }
 const p_gl_backend countingBackend = {countingCommand, passResolve, passCall};
+
+// A frame with a part left out: the sub-commands and OpenGL functions by name listed in
+// g_leftOut (",Name,...,"; "lists" for the "DrawList" of the card bodies and the table) are
+// not passed on.
+const char* g_leftOut = ",";
+std::map<void*, std::string> g_glNames;
+bool leftOut(const std::string& name) { return std::strstr(g_leftOut, ("," + name + ",").c_str()) != nullptr; }
+p_variant* leavingOutCommand(p_variant* result, const p_string& name, int argc, const p_variant* const* values) {
+  const std::string n = name.c_str();
+  if (leftOut(n == "DrawList" ? "lists" : n)) return result;
+  return p_gl_real_backend()->command(result, name, argc, values);
+}
+p_variant* leavingOutCall(p_variant* result, void* function, int argc, const p_variant* const* values) {
+  const auto found = g_glNames.find(function);
+  if (found != g_glNames.end() && leftOut(found->second)) return result;
+  return p_gl_real_backend()->call(result, function, argc, values);
+}
+const p_gl_backend leavingOutBackend = {leavingOutCommand, passResolve, leavingOutCall};
 
 struct Point {
   int x, y;
@@ -104,11 +126,16 @@ void measure(const char* what, const std::vector<Point>& points) {
   p_gl_set_backend(nullptr);
 }
 
-// Frames (draw and show) of the current state, the view turned a little each frame when asked.
-void measureFrames(const char* what, int frames, bool turn) {
+// Frames (draw and show) of the current state, the view turned a little each frame when asked,
+// and with a pick pass at the middle of the window before every fourth frame when asked.
+void measureFrames(const char* what, int frames, bool turn, bool picks = false) {
   const double turnAtStart = viewTurn;
-  auto frame = [turn](int i) {
+  RECT client = {};
+  GetClientRect(p_main_window_handle(), &client);
+  const Point middle{client.right / 2, client.bottom / 2};
+  auto frame = [turn, picks, middle](int i) {
     if (turn) viewTurn = 20.0 * ((i / 100) % 2 == 0 ? (i % 100) : 100 - (i % 100)) / 100.0;
+    if (picks && i % 4 == 0) pickAt(middle);
     gameCall(drawScene, 0);
   };
   for (int i = 0; i < 100; ++i) frame(i);
@@ -121,6 +148,32 @@ void measureFrames(const char* what, int frames, bool turn) {
               before, after, (after - before) * 1024.0 / frames, static_cast<double>(t1 - t0) / frames);
   std::fflush(stdout);
   viewTurn = turnAtStart;
+}
+
+// The growth per frame with each part of the frame left out in turn.
+void measureFrameParts(int frames, bool turn) {
+  const GlFunction* cells = reinterpret_cast<const GlFunction*>(&glCallCache);
+  for (size_t i = 0; i < sizeof glCallCache / sizeof(GlFunction); ++i)
+    if (cells[i].address != nullptr) g_glNames[cells[i].address] = cells[i].name;
+  static const struct {
+    const char* what;
+    const char* names;
+  } parts[] = {
+      {"nothing left out", ","},
+      {"without the texts (\"Print\")", ",Print,"},
+      {"without \"Quad\" (shadows, panels, buttons)", ",Quad,"},
+      {"without the card and table lists", ",lists,"},
+      {"without the decorations", ",Drawlist,glBegin,glEnd,glNormal3f,glTexCoord2f,glVertex3f,"},
+      {"without the particles (\"draw\")", ",draw,"},
+      {"without the light (glLightfv, glMaterialfv)", ",glLightfv,glMaterialfv,"},
+  };
+  p_gl_set_backend(&leavingOutBackend);
+  for (const auto& part : parts) {
+    g_leftOut = part.names;
+    measureFrames(part.what, frames, turn);
+  }
+  g_leftOut = ",";
+  p_gl_set_backend(nullptr);
 }
 
 void program() {
@@ -142,12 +195,16 @@ void program() {
                                       {w / 9, h * 85 / 100},
                                       {w / 9, h * 91 / 100}}));
   measureFrames("menu frames", g_passes / 4, false);
+  measureFrames("the same, a pick pass every 4th frame", g_passes / 4, false, true);
+  if (g_parts) measureFrameParts(g_passes / 4, false);
 
   numPlayer = 2;
   gameCall(newGame, 36);
   for (int i = 0; i < 5; ++i) gameCall(drawScene, 0);
   measure("36-card round", pointsOver(client, {{w / 2, h / 2}, {w - w / 30, h / 20}}));
   measureFrames("round frames, the view turning", g_passes / 4, true);
+  measureFrames("the same, a pick pass every 4th frame", g_passes / 4, true, true);
+  if (g_parts) measureFrameParts(g_passes / 4, true);
   std::fflush(stdout);
   p_end_program(0);
 }
@@ -155,6 +212,9 @@ void program() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::atoi(argv[1]) > 0) g_passes = std::atoi(argv[1]);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--parts") == 0) g_parts = true;
+    if (std::atoi(argv[i]) > 0) g_passes = std::atoi(argv[i]);
+  }
   return p_host_run(program);
 }

@@ -6,7 +6,9 @@
 // resident memory (VmRSS) per pass and per primitive drawn in it. The shapes are the game's: a
 // quad as the 3D layer's "Quad" draws it (normal, texture coordinates, four vertices between
 // glBegin and glEnd), a card body as a display list of six such quads, either over the pick
-// point or beside it (so that clipping removes it).
+// point or beside it (so that clipping removes it); and passes that each follow a frame drawn and
+// shown (200 quads between glBegin and glEnd, as the game's shadows, panels and buttons), a
+// quarter as many.
 //   bench_select_memory.exe [PASSES]   passes per kind (default 3000)
 #include <windows.h>
 
@@ -158,7 +160,28 @@ struct Kind {
   const char* what;
   int primitives;  // per pass
   std::function<void()> draw;
+  bool frames = false;  // a frame of 200 quads between glBegin and glEnd drawn and shown before each pass
 };
+
+HDC g_dc = nullptr;
+
+// A frame as the game draws its shadows, panels and buttons: 200 quads between glBegin and glEnd.
+void immediateFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(g_width) / g_height, 0.1, 1000.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(0, 0, -2);
+  for (int i = 0; i < 200; ++i) {
+    glPushMatrix();
+    glTranslated(-0.6 + 0.006 * i, -0.3 + 0.003 * i, 0);
+    quad(0.05, 0.05);
+    glPopMatrix();
+  }
+  SwapBuffers(g_dc);
+}
 
 // `count` things under their names, each over the pick point (x = 0) or beside it.
 std::function<void()> named(int count, bool over, const std::function<void()>& thing) {
@@ -190,6 +213,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                                 nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   HDC dc = GetDC(window);
+  g_dc = dc;
   PIXELFORMATDESCRIPTOR format = {};
   format.nSize = sizeof format;
   format.nVersion = 1;
@@ -217,6 +241,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
   const Kind kinds[] = {
       {"nothing drawn", 0, [] {}},
+      {"nothing drawn, each after a frame", 0, [] {}, true},
       {"36 quads over the point", 36, named(36, true, flat)},
       {"36 quads beside it", 36, named(36, false, flat)},
       {"216 quads over the point", 216, named(216, true, flat)},
@@ -227,6 +252,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
       {"36 quads from vertex arrays", 36, named(36, true, [] { arrayQuad(0.1, 0.1); })},
       {"36 quads, each a list made once", 36, named(36, true, [] { glCallList(g_quadList); })},
       {"36 quads, each a list made in the pass", 36, named(36, true, [] { listedOnce(0.1, 0.1); })},
+      {"each after a frame: 1 quad, glBegin/glEnd", 1, named(1, true, flat), true},
+      {"each after a frame: 1 quad, vertex array", 1, named(1, true, [] { arrayQuad(0.1, 0.1); }), true},
+      {"each after a frame: 36 card lists", 216, named(36, true, listCard), true},
       {"6 card lists over the point", 36, named(6, true, listCard)},
       {"1 card list over the point", 6, named(1, true, listCard)},
       {"1 card list beside it", 6, named(1, false, listCard)},
@@ -236,11 +264,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
               g_width, g_height, passes);
   for (const Kind& k : kinds) {
     int hits = 0;
-    for (int i = 0; i < 300; ++i) hits = selectionPass(k.draw);
+    const int runs = k.frames ? passes / 4 : passes;
+    for (int i = 0; i < 300; ++i) {
+      if (k.frames) immediateFrame();
+      hits = selectionPass(k.draw);
+    }
     const long before = residentKib();
-    for (int i = 0; i < passes; ++i) selectionPass(k.draw);
+    for (int i = 0; i < runs; ++i) {
+      if (k.frames) immediateFrame();
+      selectionPass(k.draw);
+    }
     const long after = residentKib();
-    const double perPass = (after - before) * 1024.0 / passes;
+    const double perPass = (after - before) * 1024.0 / runs;
     std::printf("  %-42s %4d primitives, %3d hits: %6ld -> %6ld KiB, %7.1f bytes a pass", k.what, k.primitives,
                 hits, before, after, perPass);
     if (k.primitives > 0) std::printf(", %5.1f a primitive", perPass / k.primitives);
