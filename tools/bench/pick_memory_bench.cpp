@@ -138,7 +138,7 @@ void measureFrames(const char* what, int frames, bool turn, bool picks = false) 
     if (picks && i % 4 == 0) pickAt(middle);
     gameCall(drawScene, 0);
   };
-  for (int i = 0; i < 100; ++i) frame(i);
+  for (int i = 0; i < 500; ++i) frame(i);
   const long before = residentKib();
   const DWORD t0 = GetTickCount();
   for (int i = 0; i < frames; ++i) frame(i);
