@@ -174,7 +174,7 @@ def main():
           ((end[0] - start[0]) / 60, end[1] - start[1], end[2] - start[2], end[3] / 1024,
            max(s[2] for s in samples) / 1024))
     base = after_minute or start
-    label = "after the first minute" if after_minute else "from the start (the run was shorter than two minutes)"
+    label = "after the first minute" if after_minute else "from the start (the run was not longer than a minute)"
     span_min = (end[0] - base[0]) / 60
     grown = end[3] - base[3]
     frames_run = end[1] - base[1]
