@@ -9,6 +9,11 @@
 #                                     and the pick pass (--profile: where a frame's time goes,
 #                                     by sub-command)
 #   tools/bench.sh gl-layer           the 3D command's own cost
+#   tools/bench.sh soak [MINUTES]     memory while the game draws: the real game's frames for
+#                                     MINUTES (default 10) through an input script, with the
+#                                     sound device; before it, the memory of the pick passes
+#                                     and frames of the game's code and of a bare program's
+#                                     selection passes (not part of "all")
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,7 +24,7 @@ usage() {  # the lines of the comment above that show the commands
 which=${1:-all}
 shift || true
 case $which in
-  all | startup | frames | gl-layer) ;;
+  all | startup | frames | gl-layer | soak) ;;
   -h | --help) usage; exit 0 ;;
   *) echo "bench.sh: no benchmark '$which'" >&2; usage >&2; exit 2 ;;
 esac
@@ -27,7 +32,7 @@ esac
 bash tools/setup.sh >/dev/null
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target zelmora zelmora_mouser zelmora_prospeed bench_gl_layer bench_frames \
-  bench_reference_startup >/dev/null
+  bench_reference_startup bench_pick_memory bench_select_memory >/dev/null
 
 build=$root/build/win64
 export ZELMORA_WINEPREFIX=$build/bench-prefix
@@ -53,4 +58,10 @@ if [ "$which" = all ] || [ "$which" = frames ]; then
 fi
 if [ "$which" = all ] || [ "$which" = gl-layer ]; then
   tools/wine-run "$build/bin/bench_gl_layer.exe"
+fi
+if [ "$which" = soak ]; then
+  # The driver's share without the runtime, then the game's code, then the real game.
+  tools/wine-run "$build/bin/bench_select_memory.exe" 2>/dev/null
+  (cd "$root" && tools/wine-run "$build/bin/bench_pick_memory.exe" 2>/dev/null)
+  /usr/bin/python3 tools/bench/soak.py "$build/bin" "$root" "$@"
 fi

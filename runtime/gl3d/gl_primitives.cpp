@@ -2,7 +2,10 @@
 #include "gl3d/gl_primitives.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
+
+#include <initializer_list>
 
 #include "gl3d/gl_layer_state.h"
 
@@ -22,6 +25,37 @@ void corner(bool textured, float s, float t, double x, double y, double z) {
 
 GLUquadric* quadric() { return p_gl_state.quadric; }
 
+// In selection mode this driver (Mesa 22.3 under Wine 8.0) keeps about 130 bytes of every quad
+// given between glBegin and glEnd for as long as the context lives, while the same corners from
+// a vertex array, or from a list compiled before, cost it nothing. A quad executed for
+// selection (not compiled into a list, no buffer bound for the arrays) therefore comes from an
+// array; it is recorded as the same four corners, so it gives the same hits at the same depths.
+bool quad_from_array() {
+  GLint mode = GL_RENDER, list = 0, buffer = 0;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (mode != GL_SELECT) return false;
+  glGetIntegerv(GL_LIST_INDEX, &list);
+  if (list != 0) return false;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  return buffer == 0;
+}
+
+// The corners alone, counter-clockwise from the lower left, as the glBegin form gives them (and
+// as the floats that glVertex3d hands the driver); every other array the program may have
+// switched on is off meanwhile.
+void quad_corners_from_array(double left, double right, double bottom, double top) {
+  const GLfloat l = static_cast<GLfloat>(left), r = static_cast<GLfloat>(right);
+  const GLfloat b = static_cast<GLfloat>(bottom), t = static_cast<GLfloat>(top);
+  const GLfloat corners[12] = {l, b, 0, r, b, 0, r, t, 0, l, t, 0};
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  for (GLenum array : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY})
+    glDisableClientState(array);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, corners);
+  glDrawArrays(GL_QUADS, 0, 4);
+  glPopClientAttrib();
+}
+
 }  // namespace
 
 void p_gl_triangle(double w, double h, double r, int32_t texture) {
@@ -40,6 +74,13 @@ void p_gl_quad(double w, double h, double r, int32_t texture) {
   const extent e = vertical(h);
   const bool tx = texture != 0;
   const float R = static_cast<float>(r);
+  if (quad_from_array()) {
+    // The current normal and texture coordinate end as the glBegin form leaves them.
+    glNormal3d(0, 0, 0.5);
+    if (tx) glTexCoord2f(0, R);
+    quad_corners_from_array(-w / 2, w / 2, e.b, e.t);
+    return;
+  }
   glBegin(GL_QUADS);
   glNormal3d(0, 0, 0.5);
   corner(tx, 0, 0, -w / 2, e.b, 0);

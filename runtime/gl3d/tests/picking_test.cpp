@@ -1,9 +1,15 @@
 // Picking of overlapping named quads through "StartTest" / "SetName" / "EndTest", the nearest-
-// hit rule, "2d" and its write-back, and "testmouse".
+// hit rule, "2d" and its write-back, and "testmouse". A quad drawn for selection gives the hits
+// of its corners between glBegin and glEnd, and costs the driver no memory pass after pass.
+#include <windows.h>
+#include <psapi.h>
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "gl3d/gl3d.h"
 #include "gl3d/gl_picking.h"
@@ -194,6 +200,145 @@ TEST_F(Picking, TwoDProjectsIntoIntegerVariablesOnly) {
   p_gl("2d", vf(0), vf(0), vf(-5));
   EXPECT_EQ(wx, -1);
   EXPECT_EQ(wy, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Quad" in selection mode: the same hit records as its four corners between glBegin and glEnd
+// (names, least and greatest depth), at points on, in and beside its edges, tilted so that the
+// depth changes across it, in both position modes; the OpenGL state it leaves is the same too.
+
+class QuadSelection : public GlFixture {
+ protected:
+  QuadSelection() : GlFixture(200, 200) {}
+
+  // The records of one selection pass at (x, y) around draw(): 4 words a hit.
+  static std::vector<uint32_t> records(int x, int y, const std::function<void()>& draw) {
+    p_gl("StartTest", vi(x), vi(y));
+    p_gl("Clear");
+    glMatrixMode(GL_MODELVIEW);
+    draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    const GLint hits = glRenderMode(GL_RENDER);
+    if (hits < 0) return {0xFFFFFFFFu};
+    return std::vector<uint32_t>(p_gl_select_buffer, p_gl_select_buffer + 4 * hits);
+  }
+
+  struct Pose {
+    int posModeArgument;  // "PosMode": 0 or less, shapes stand on y = 0; above 0, centred
+    double x, y, z, turnX, turnY, turnZ, w, h;
+  };
+  static void place(const Pose& p) {
+    p_gl("Origin", vf(p.x), vf(p.y), vf(p.z));
+    p_gl("Rotate", vf(p.turnX), vf(p.turnY), vf(p.turnZ));
+  }
+  static void layerQuad(const Pose& p, int32_t name) {
+    p_gl("SetName", vi(name));
+    place(p);
+    p_gl("Quad", vf(p.w), vf(p.h));
+  }
+  static void cornersQuad(const Pose& p, int32_t name) {
+    p_gl("SetName", vi(name));
+    place(p);
+    const bool standing = p.posModeArgument <= 0;
+    const double b = standing ? 0.0 : -p.h / 2, t = standing ? p.h : p.h / 2;
+    glBegin(GL_QUADS);
+    glNormal3d(0, 0, 0.5);
+    glVertex3d(-p.w / 2, b, 0);
+    glVertex3d(p.w / 2, b, 0);
+    glVertex3d(p.w / 2, t, 0);
+    glVertex3d(-p.w / 2, t, 0);
+    glEnd();
+  }
+};
+
+TEST_F(QuadSelection, HitsAndDepthsAreThoseOfItsCornersBetweenBeginAndEnd) {
+  const Pose poses[] = {
+      {1, 0.0, -0.5, -4, 0, 0, 0, 1.4, 1.0},     {0, 0.2, 0.1, -3, -50, 0, 0, 1.2, 0.9},
+      {0, -0.1, 0.0, -3.5, 20, 35, 10, 1.5, 0.6}, {1, 0.3, -0.4, -2.5, -70, 0, 25, 1.0, 1.3},
+  };
+  for (const Pose& pose : poses) {
+    SCOPED_TRACE(testing::Message() << "pose at (" << pose.x << ", " << pose.y << ", " << pose.z << ") turned "
+                                    << pose.turnX << " " << pose.turnY << " " << pose.turnZ << ", posmode "
+                                    << pose.posModeArgument);
+    p_gl("PosMode", vi(pose.posModeArgument));
+    int hit = 0, missed = 0;
+    // Every second pixel over the whole window: inside, on and beside every edge.
+    for (int y = 1; y < gui_.height(); y += 2) {
+      for (int x = 1; x < gui_.width(); x += 2) {
+        const std::vector<uint32_t> layer = records(x, y, [&] {
+          layerQuad(pose, 7);
+          layerQuad({pose.posModeArgument, pose.x + 0.3, pose.y, pose.z - 0.5, 0, 0, 0, 0.4, 0.4}, 8);
+        });
+        const std::vector<uint32_t> corners = records(x, y, [&] {
+          cornersQuad(pose, 7);
+          cornersQuad({pose.posModeArgument, pose.x + 0.3, pose.y, pose.z - 0.5, 0, 0, 0, 0.4, 0.4}, 8);
+        });
+        ASSERT_EQ(layer, corners) << "at (" << x << ", " << y << ")";
+        (layer.empty() ? missed : hit) += 1;
+      }
+    }
+    EXPECT_GT(hit, 100);
+    EXPECT_GT(missed, 100);
+  }
+}
+
+TEST_F(QuadSelection, LeavesTheStateOfItsCornersBetweenBeginAndEnd) {
+  // A normal array switched on by the program stays on, the vertex array stays off; the current
+  // normal and texture coordinate are the last corner's.
+  const GLfloat normals[12] = {};
+  glNormalPointer(GL_FLOAT, 0, normals);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glNormal3d(1, 2, 3);
+  glTexCoord2f(5, 6);
+  p_gl("Texture", vi(-1), vi(3));
+  records(gui_.width() / 2, gui_.height() / 2, [] {
+    p_gl("SetName", vi(1));
+    p_gl("Origin", vf(0), vf(0), vf(-3));
+    p_gl("Quad", vf(1), vf(1));
+  });
+  EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  GLfloat normal[3] = {}, texture[4] = {};
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, texture);
+  EXPECT_EQ(normal[0], 0.0f);
+  EXPECT_EQ(normal[1], 0.0f);
+  EXPECT_EQ(normal[2], 0.5f);
+  EXPECT_EQ(texture[0], 0.0f);
+  EXPECT_EQ(texture[1], 3.0f);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  p_gl("Texture", vi(0), vi(1));
+}
+
+long resident_kib() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+}
+
+TEST_F(QuadSelection, PassAfterPassTheDriverKeepsNoMemory) {
+  // Between glBegin and glEnd this driver keeps about 130 bytes of every quad of a selection
+  // pass (7.8 MB over the passes measured); from the layer's "Quad" it keeps none. The passes
+  // before the measured ones let the driver's buffers for arrays reach their size.
+  constexpr int warmUp = 3000, passes = 6000, quads = 10;
+  const int x = gui_.width() / 2, y = gui_.height() / 2;
+  auto pass = [x, y] {
+    records(x, y, [] {
+      for (int i = 0; i < quads; ++i) {
+        p_gl("SetName", vi(i + 1));
+        p_gl("Origin", vf(-0.5 + 0.1 * i), vf(0), vf(-3));
+        p_gl("Quad", vf(0.3), vf(0.3));
+      }
+    });
+  };
+  for (int i = 0; i < warmUp; ++i) pass();
+  const long before = resident_kib();
+  for (int i = 0; i < passes; ++i) pass();
+  const long grown = resident_kib() - before;
+  ASSERT_GE(before, 0);
+  EXPECT_LT(grown, 2048) << grown << " KiB over " << passes << " passes of " << quads << " quads";
 }
 
 p_gl_point g_mouse{0, 0};

@@ -1,6 +1,7 @@
-// gl_primitives: the nine solid shapes (flat ones in immediate mode, curved ones through the
-// GLU quadric) and the blending and fog switches. Every shape leaves the modelview matrix as it
-// found it; p_gl_posmode decides whether shapes stand on y = 0 (1) or are centred (0).
+// gl_primitives: the nine solid shapes (flat ones in immediate mode, but a quad executed in
+// selection mode from a vertex array of the same corners; curved ones through the GLU quadric)
+// and the blending and fog switches. Every shape leaves the modelview matrix as it found it;
+// p_gl_posmode decides whether shapes stand on y = 0 (1) or are centred (0).
 #pragma once
 #include <cstdint>
 
