@@ -30,10 +30,12 @@ volatile LONG* shared_mark() {
 
 volatile LONG* g_call_mark = nullptr;
 
-// A call of the program's own through the DLL-call layer that sits for 3 s holding the process
-// heap's lock, marked 1 while it runs and 2 once it has returned.
+// A call of the program's own through the DLL-call layer that closes the window through the
+// system and sits for 3 s holding the process heap's lock, marked 1 while it runs and 2 once it
+// has returned.
 int32_t CALLEE_CLEANS sit_holding_the_heap() {
   InterlockedExchange(g_call_mark, 1);
+  PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
   HeapLock(GetProcessHeap());
   Sleep(3000);
   HeapUnlock(GetProcessHeap());
@@ -116,7 +118,6 @@ void child_program() {
     g_call_mark = shared_mark();
     if (!g_call_mark) p_end_program(9);
     open_window("host-end-child");
-    PostMessageA(p_main_window_handle(), WM_CLOSE, 0, 0);
     p_call_proc_wide(reinterpret_cast<uintptr_t>(sit_holding_the_heap), 0, nullptr, p_call_mode::direct);
     p_end_program(10);  // never reached: the close ends the program before the call returns
   } else if (m == "music-end") {
