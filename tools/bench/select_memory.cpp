@@ -22,11 +22,9 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+#include "bare_gl_window.h"
 
-LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  return DefWindowProcA(window, message, w, l);
-}
+namespace {
 
 // The process's resident memory in KiB. Wine fills the working set from the Unix process's own
 // status (its VmRSS); a file under Z:\proc\self would be opened by the Wine server and show
@@ -201,30 +199,11 @@ std::function<void()> named(int count, bool over, const std::function<void()>& t
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   const int passes = std::atoi(commandLine) > 0 ? std::atoi(commandLine) : 3000;
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = windowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = "BenchSelect";
-  RegisterClassA(&windowClass);
   g_width = GetSystemMetrics(SM_CXSCREEN);
   g_height = GetSystemMetrics(SM_CYSCREEN);
-  HWND window = CreateWindowExA(0, "BenchSelect", "Select", WS_POPUP | WS_VISIBLE, 0, 0, g_width, g_height,
-                                nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return 1;
-  HDC dc = GetDC(window);
+  HDC dc = bench_bare::openGlWindow(instance, "BenchSelect", "Select");
+  if (dc == nullptr) return 1;
   g_dc = dc;
-  PIXELFORMATDESCRIPTOR format = {};
-  format.nSize = sizeof format;
-  format.nVersion = 1;
-  format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  format.iPixelType = PFD_TYPE_RGBA;
-  format.cColorBits = 32;
-  format.cDepthBits = 24;
-  format.iLayerType = PFD_MAIN_PLANE;
-  if (!SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format)) return 1;
-  HGLRC context = wglCreateContext(dc);
-  if (context == nullptr || !wglMakeCurrent(dc, context)) return 1;
   glViewport(0, 0, g_width, g_height);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -282,9 +261,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     std::printf("\n");
     std::fflush(stdout);
   }
-  wglMakeCurrent(nullptr, nullptr);
-  wglDeleteContext(context);
-  ReleaseDC(window, dc);
-  DestroyWindow(window);
+  bench_bare::closeGlWindow(dc);
   return 0;
 }

@@ -25,6 +25,8 @@ import tempfile
 import threading
 import time
 
+from processes import descendant_named
+
 SWAP = re.compile(rb"wglSwapBuffers")
 STEP = re.compile(rb"\tstep (\d+)\t")
 STEPS_PER_SECOND = 100     # more than the game makes (one step per 15 ms at best): the script never runs out
@@ -38,22 +40,6 @@ seconds = minutes * 60
 
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
-
-
-def descendant_named(pid, name):
-    """The process below pid (or pid itself) whose command line names the program."""
-    todo = [pid]
-    while todo:
-        p = todo.pop()
-        try:
-            with open(f"/proc/{p}/cmdline", "rb") as f:
-                if name.encode() in f.read():
-                    return p
-            with open(f"/proc/{p}/task/{p}/children") as f:
-                todo += [int(c) for c in f.read().split()]
-        except OSError:
-            pass
-    return None
 
 
 def resident_kib(pid):

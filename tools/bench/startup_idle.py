@@ -26,6 +26,8 @@ import tempfile
 import threading
 import time
 
+from processes import descendant_named
+
 FADE_FRAMES = 20          # frames of one panel transition in smooth mode (the default)
 AFTER_FIRST_MENU = FADE_FRAMES + 1 + FADE_FRAMES
 IDLE_SECONDS = 10.0
@@ -92,22 +94,6 @@ def game_startup(script):
     if len(times) <= AFTER_FIRST_MENU:
         return None, len(times)
     return times[len(times) - AFTER_FIRST_MENU - 1], len(times)
-
-
-def descendant_named(pid, name):
-    """The process below pid (or pid itself) whose command line names the program."""
-    todo = [pid]
-    while todo:
-        p = todo.pop()
-        try:
-            with open(f"/proc/{p}/cmdline", "rb") as f:
-                if name.encode() in f.read():
-                    return p
-            with open(f"/proc/{p}/task/{p}/children") as f:
-                todo += [int(c) for c in f.read().split()]
-        except OSError:
-            pass
-    return None
 
 
 def cpu_seconds(pid):
