@@ -10,15 +10,18 @@ Run by ctest with the HOME whose .asoundrc makes ALSA's null device the default
 GStreamer. The check is the Unix exit status of the wine64 process itself (GameSession runs it
 directly): a crash while the process ends shows only there, as signal 11 (status 139); a parent
 inside Wine sees exit code 0 either way. Each close must end the process within 1 s of the keys,
-measured from the moment they were down to the process's end.
+measured from the moment they were down to the process's end, and the music must have been
+closed before it ended (the MCI commands as Wine's mci channel traces them): a device that
+still streams while the process ends is what brings it down, so this check sees the cause even
+in a close that happened not to crash.
 
 Every moment is made certain by the game's traces (mouser.dll's steps, ProSpeed.dll's calls),
 never by a time: the loading screen (a picture imported, no step run yet), the menu's first
 step (its music opened just before), the menu with its cards at rest, a round's first step (its
 music opened just before), a round some steps later, the round's end (every pair taken, the
-winners shown), the panels fading after Escape in a round (the step that read it runs the whole
-transition; no step may read the close's F4), and the menu after a credits click brought the
-window back. A crash at the end came about one close in three where the music streams, not at
+winners shown), the panels fading after Enter in the menu and after Escape in a round (the step
+that read the key runs the whole transition, the new music opened in its middle; no step may
+read the close's F4), and the menu after a credits click brought the window back. A crash at the end came about one close in three where the music streams, not at
 a fixed one: those moments are closed more than once (a close is never repeated to pass).
 
 All closes run on one X server, one after the other in one throw-away Wine prefix.
@@ -93,12 +96,26 @@ class Moment:
         if player.problems:
             raise CaseFailure("playing the round: %s" % "; ".join(player.problems))
 
-    def transition(self):
+    # The step that reads Enter in the menu sets the round up (its music opened) and runs both
+    # transitions, the panels closing and opening; the close comes as soon as that step has read
+    # the key, so the program thread is inside them.
+    def round_transition(self):
+        self._menu()
+        self.s.key("Return", last=True)
+
+    def round_transition_check(self):
+        self._no_step_after()
+
+    # Likewise Escape in a round: the panels close, the menu is set up (its music opened), they open.
+    def escape_transition(self):
         self.round_first_step()
         self.s.steps(scene_geometry.CARD_TURN)
         self.s.key("Escape", last=True)
 
-    def transition_check(self):
+    def escape_transition_check(self):
+        self._no_step_after()
+
+    def _no_step_after(self):
         later = [(step, what) for step, what in self.s.input_trace() if what == "down F4"]
         if later:
             raise CaseFailure("the close came after the transition: step %d read F4" % later[0][0])
@@ -127,7 +144,8 @@ MOMENTS = [
     ("round_first_step", 2),
     ("round", 2),
     ("round_end", 1),
-    ("transition", 2),
+    ("round_transition", 3),
+    ("escape_transition", 2),
     ("after_credits", 1),
 ]
 
@@ -146,6 +164,9 @@ def close_at(s, screen, name, say):
         problems.append("exit status %d%s" % (status, " (signal 11: a crash)" if status == 139 else ""))
     if seconds > CLOSE_LIMIT:
         problems.append("the close took %.3f s (more than %.1f s)" % (seconds, CLOSE_LIMIT))
+    left_open = s.music_left_open()
+    if left_open:
+        problems.append("the process ended with the music open (%s, never closed)" % left_open)
     saved = s.registry_values()
     if saved:
         problems.append("settings saved on a close through the system: %s" % saved)
@@ -173,7 +194,7 @@ def main(argv=None):
     screen = scene_geometry.Screen(*SCREEN)
     failed = total = 0
     with game_session.GameSession(args.source, build, screen=SCREEN, work=args.keep, keep=bool(args.keep),
-                                  log=say) as s:
+                                  log=say, wine_debug="-all,+mci") as s:
         s.start_display()
         s.make_prefix()
         for name, closes in MOMENTS:

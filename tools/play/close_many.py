@@ -3,7 +3,9 @@ spread over its start and over a round's start, with a sound device (ALSA's null
 player with a sound card has it: the effects play and the music streams. Prints for each close
 the moment, the Unix exit status of the wine64 process and the time from the keys to the
 process's end; fails on a crash (any status but 0: 139 is signal 11), a close that took more
-than 1 s, or a game that did not end within 30 s (a hang).
+than 1 s, a game that did not end within 30 s (a hang), or a close that left the music open
+(the MCI commands as Wine's mci channel traces them: a device still streaming while the process
+ends is what brings it down).
 
   close_many.py [--closes N] [--limit S] [--source DIR] [--build DIR] [--keep DIR]
 
@@ -72,7 +74,8 @@ def main(argv=None):
     failures, times = [], []
     started = time.monotonic()
     try:
-        with game_session.GameSession(args.source, build, work=args.keep, keep=bool(args.keep), log=say) as s:
+        with game_session.GameSession(args.source, build, work=args.keep, keep=bool(args.keep), log=say,
+                                      wine_debug="-all,+mci") as s:
             s.start_display()
             s.make_prefix()
             plan = moments(args.closes)
@@ -92,6 +95,8 @@ def main(argv=None):
                     verdict = "CRASHED" if status == 139 else "FAILED"
                 elif seconds > args.limit:
                     verdict = "TOO SLOW"
+                elif s.music_left_open():
+                    verdict = "MUSIC LEFT OPEN"
                 else:
                     times.append(seconds)
                 if verdict != "ok":

@@ -17,6 +17,7 @@ depends on how long a step takes.
 
 import io
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -35,6 +36,10 @@ BUTTON_NAMES = {1: "LBUTTON", 2: "MBUTTON", 3: "RBUTTON"}
 KEY_NAMES = {"Return": "RETURN", "Escape": "ESCAPE", "space": "SPACE"}
 
 
+# A command string in a trace line of Wine's mci channel (quotes inside it escaped).
+MCI_COMMAND = re.compile(r'trace:mci:mciSendStringW \(L"((?:[^"\\]|\\.)*)"')
+
+
 class SessionError(Exception):
     pass
 
@@ -50,7 +55,7 @@ class Sound:
 
 
 class GameSession:
-    def __init__(self, source, build, screen=(1280, 720), work=None, keep=False, log=print):
+    def __init__(self, source, build, screen=(1280, 720), work=None, keep=False, log=print, wine_debug="-all"):
         self.source = os.path.abspath(source)
         self.build = os.path.abspath(build)
         self.exe = os.path.join(self.build, "bin", "zelmora.exe")
@@ -58,6 +63,7 @@ class GameSession:
         self.width, self.height = screen
         self.keep = keep
         self.say = log
+        self.wine_debug = wine_debug  # the game's WINEDEBUG: its channels go to wine_output()
         self.work = work or tempfile.mkdtemp(prefix="zelmora-play-")
         os.makedirs(self.work, exist_ok=True)
         self.prefix = os.path.join(self.work, "prefix")
@@ -122,6 +128,7 @@ class GameSession:
         env = self._env()
         env["ZELMORA_PROSPEED_LOG"] = self.sound_log
         env["ZELMORA_MOUSER_LOG"] = self.input_log
+        env["WINEDEBUG"] = self.wine_debug
         # The server lingers one second after the game (then writes the registry and ends).
         subprocess.Popen([WINESERVER, "-p1"], env=env, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
@@ -423,6 +430,29 @@ class GameSession:
         return fresh
 
     # ---- afterwards ----
+
+    def wine_output(self):
+        """What the game's run printed, Wine's debug channels among it (see wine_debug)."""
+        with open(os.path.join(self.work, "game.out"), "r", encoding="latin-1") as f:
+            return f.read()
+
+    def mci_commands(self):
+        """The MCI command strings the game sent, in order, as Wine's mci channel traced them
+        (wine_debug "-all,+mci")."""
+        return [re.sub(r"\\(.)", r"\1", c) for c in MCI_COMMAND.findall(self.wine_output())]
+
+    def music_left_open(self):
+        """The music's last open command, if no close of it (or of every device) followed it
+        among the MCI commands; else None. A device that still streams while the process ends
+        can bring the process down: every end of the game closes it first."""
+        opened = None
+        for command in self.mci_commands():
+            words = command.lower().split()
+            if words[:1] == ["open"] and words[-2:] == ["alias", "mp3"]:
+                opened = command
+            elif words[:1] == ["close"] and words[1:2] in (["mp3"], ["all"]):
+                opened = None
+        return opened
 
     def registry_values(self, key="Software\\\\Ostrevan\\\\Zelmora"):
         """The string values of a key of HKEY_CURRENT_USER, read from the prefix's user.reg
