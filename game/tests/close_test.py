@@ -9,8 +9,8 @@ Run by ctest with the HOME whose .asoundrc makes ALSA's null device the default
 (cmake/ZelmoraSound.cmake): Wine then has a sound device, its MCI plays the music through
 GStreamer. The check is the Unix exit status of the wine64 process itself (GameSession runs it
 directly): a crash while the process ends shows only there, as signal 11 (status 139); a parent
-inside Wine sees exit code 0 either way. Each close must end the process within 1 s of the keys,
-measured from the moment they were down to the process's end, and the music must have been
+inside Wine sees exit code 0 either way. Each close must end the process soon after the keys
+(measured from the moment they were down to the process's end; printed), and the music must have been
 closed before it ended (the MCI commands as Wine's mci channel traces them): a device that
 still streams while the process ends is what brings it down, so this check sees the cause even
 in a close that happened not to crash.
@@ -41,7 +41,11 @@ import scene_geometry  # noqa: E402
 from credits_return_test import CREDITS_TOP, WindowHints, heard  # noqa: E402
 
 SCREEN = (1280, 720)
-CLOSE_LIMIT = 1.0  # seconds from the keys to the process's end
+# Seconds from the keys to the process's end. A close ends within 0.35 s on an idle machine,
+# and tools/close-test.sh holds it to 1 s there; this test also runs under the load script's CPU
+# hog, where sound closes took up to 2.3 s, so it fails only on a close-down that waits out a
+# long watchdog (5 s) or hangs.
+CLOSE_LIMIT = 3.0
 
 
 class CaseFailure(Exception):

@@ -88,18 +88,19 @@ def main(argv=None):
                     failures.append("close %d (%s): did not get there: %s" % (number, label, e))
                     print("close %2d of %d  %-13s  FAILED: %s" % (number, len(plan), label, e), flush=True)
                     continue
-                verdict = "ok"
+                faults = []
                 if status is None:
-                    verdict = "HUNG (killed after %d s)" % HANG
+                    faults.append("HUNG (killed after %d s)" % HANG)
                 elif status != 0:
-                    verdict = "CRASHED" if status == 139 else "FAILED"
-                elif seconds > args.limit:
-                    verdict = "TOO SLOW"
-                elif s.music_left_open():
-                    verdict = "MUSIC LEFT OPEN"
-                else:
+                    faults.append("CRASHED" if status == 139 else "FAILED")
+                if status is not None and seconds > args.limit:
+                    faults.append("TOO SLOW")
+                if s.music_left_open():
+                    faults.append("MUSIC LEFT OPEN")
+                verdict = ", ".join(faults) or "ok"
+                if not faults:
                     times.append(seconds)
-                if verdict != "ok":
+                else:
                     failures.append("close %d (%s): %s, status %s, %.3f s" % (number, label, verdict, status, seconds))
                 print("close %2d of %d  %-13s  status %-4s  %.3f s  %s"
                       % (number, len(plan), label, status, seconds, verdict), flush=True)
