@@ -123,7 +123,8 @@ class GameSession:
         for trace in (self.sound_log, self.input_log):
             if os.path.exists(trace):
                 os.remove(trace)
-        self.taken, self.pointer_seen, self._input_log_read, self._sounds_seen = [], None, 0, 0
+        self.taken, self.step_ticks, self.pointer_seen = [], {}, None
+        self._input_log_read = self._sounds_seen = 0
         self.exit_code = None
         env = self._env()
         env["ZELMORA_PROSPEED_LOG"] = self.sound_log
