@@ -17,6 +17,8 @@ depends on how long a step takes.
 
 import io
 import os
+import re
+import select
 import shutil
 import subprocess
 import tempfile
@@ -34,6 +36,10 @@ BUTTON_NAMES = {1: "LBUTTON", 2: "MBUTTON", 3: "RBUTTON"}
 KEY_NAMES = {"Return": "RETURN", "Escape": "ESCAPE", "space": "SPACE"}
 
 
+# A command string in a trace line of Wine's mci channel (quotes inside it escaped).
+MCI_COMMAND = re.compile(r'trace:mci:mciSendStringW \(L"((?:[^"\\]|\\.)*)"')
+
+
 class SessionError(Exception):
     pass
 
@@ -49,7 +55,7 @@ class Sound:
 
 
 class GameSession:
-    def __init__(self, source, build, screen=(1280, 720), work=None, keep=False, log=print):
+    def __init__(self, source, build, screen=(1280, 720), work=None, keep=False, log=print, wine_debug="-all"):
         self.source = os.path.abspath(source)
         self.build = os.path.abspath(build)
         self.exe = os.path.join(self.build, "bin", "zelmora.exe")
@@ -57,6 +63,7 @@ class GameSession:
         self.width, self.height = screen
         self.keep = keep
         self.say = log
+        self.wine_debug = wine_debug  # the game's WINEDEBUG: its channels go to wine_output()
         self.work = work or tempfile.mkdtemp(prefix="zelmora-play-")
         os.makedirs(self.work, exist_ok=True)
         self.prefix = os.path.join(self.work, "prefix")
@@ -109,11 +116,20 @@ class GameSession:
         self.say("prefix ready in %.1f s" % (time.monotonic() - t))
 
     def start_game(self, *args):
+        """Starts the game; again once it has ended, in the same prefix and on the same display,
+        with its traces begun anew."""
         if not os.path.isfile(self.exe):
             raise SessionError("no game at " + self.exe)
+        for trace in (self.sound_log, self.input_log):
+            if os.path.exists(trace):
+                os.remove(trace)
+        self.taken, self.step_ticks, self.pointer_seen = [], {}, None
+        self._input_log_read = self._sounds_seen = 0
+        self.exit_code = None
         env = self._env()
         env["ZELMORA_PROSPEED_LOG"] = self.sound_log
         env["ZELMORA_MOUSER_LOG"] = self.input_log
+        env["WINEDEBUG"] = self.wine_debug
         # The server lingers one second after the game (then writes the registry and ends).
         subprocess.Popen([WINESERVER, "-p1"], env=env, stdin=subprocess.DEVNULL,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait()
@@ -140,13 +156,17 @@ class GameSession:
     def running(self):
         return self.game is not None and self.game.poll() is None
 
-    def stop(self):
+    def stop_game(self):
+        """Ends the game if it still runs, and every other process of its prefix."""
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
         if self.display is not None and os.path.isdir(self.prefix):
             subprocess.run([WINESERVER, "-k"], env=self._env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        self.stop_game()
         if self._xvfb_pid is not None:
             try:
                 os.kill(self._xvfb_pid, 15)
@@ -318,7 +338,8 @@ class GameSession:
 
     def key(self, name, last=False):
         """A key press (xdotool's key name), taken by the game as a click is; gives the step that
-        read it down. `last`: the key that ends the game."""
+        read it down. `last`: the key that ends the game, or leaves its steps for a while (a
+        transition): returns once a step has read it down."""
         return self._press(("keydown", name), ("keyup", name), KEY_NAMES[name], last)
 
     def wheel(self, notches):
@@ -344,6 +365,33 @@ class GameSession:
         self._xdotool("mouseup", button)
         self._wait_taken("up " + BUTTON_NAMES[button], since)
 
+    def close_by_system(self, timeout=30):
+        """Alt+F4 as a person types it, taken by the window in front (the game's: there is no
+        window manager); waits until the game's process has ended. Gives (status, seconds): the
+        process's Unix exit status as a shell shows it (128 + n after signal n, so 139 is a
+        crash; a parent inside Wine would see exit code 0 either way), and the time from the
+        moment the keys were down to the process's end; (None, seconds) when it still ran after
+        `timeout` seconds (it is then killed)."""
+        ended = os.pidfd_open(self.game.pid)
+        try:
+            self._xdotool("keydown", "alt+F4")
+            sent = time.monotonic()
+            select.select([ended], [], [], timeout)
+            seconds = time.monotonic() - sent
+        finally:
+            os.close(ended)
+        self._xdotool("keyup", "alt+F4")
+        if self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+            status = None
+        else:
+            code = self.game.returncode
+            status = 128 - code if code < 0 else code
+        self.exit_code = status
+        subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=120)
+        return status, seconds
+
     def screenshot(self, path=None):
         from PIL import Image
         png = subprocess.run(["import", "-display", self.display, "-window", "root", "png:-"],
@@ -355,14 +403,24 @@ class GameSession:
 
     # ---- what a person hears ----
 
-    def sound_calls(self):
-        """Every line of ProSpeed.dll's sound calls so far, split into fields (tick first)."""
+    def call_log(self):
+        """Every line of ProSpeed.dll's call log so far (sound calls and picture imports), split
+        into fields (tick first)."""
         try:
             with open(self.sound_log, "r", encoding="latin-1") as f:
                 lines = f.read().splitlines()
         except FileNotFoundError:
             return []
-        return [l.split("\t") for l in lines if len(l.split("\t")) > 1 and l.split("\t")[1].startswith("DSound")]
+        return [l.split("\t") for l in lines if len(l.split("\t")) > 1]
+
+    def sound_calls(self):
+        """Every line of ProSpeed.dll's sound calls so far, split into fields (tick first)."""
+        return [f for f in self.call_log() if f[1].startswith("DSound")]
+
+    def input_trace(self):
+        """What the game's steps have taken so far: (step, what) from mouser.dll's trace."""
+        self._read_input_log()
+        return list(self.taken)
 
     def new_sounds(self):
         """The effects played since the last call, in order."""
@@ -373,6 +431,29 @@ class GameSession:
         return fresh
 
     # ---- afterwards ----
+
+    def wine_output(self):
+        """What the game's run printed, Wine's debug channels among it (see wine_debug)."""
+        with open(os.path.join(self.work, "game.out"), "r", encoding="latin-1") as f:
+            return f.read()
+
+    def mci_commands(self):
+        """The MCI command strings the game sent, in order, as Wine's mci channel traced them
+        (wine_debug "-all,+mci")."""
+        return [re.sub(r"\\(.)", r"\1", c) for c in MCI_COMMAND.findall(self.wine_output())]
+
+    def music_left_open(self):
+        """The music's last open command, if no close of it (or of every device) followed it
+        among the MCI commands; else None. A device that still streams while the process ends
+        can bring the process down: every end of the game closes it first."""
+        opened = None
+        for command in self.mci_commands():
+            words = command.lower().split()
+            if words[:1] == ["open"] and words[-2:] == ["alias", "mp3"]:
+                opened = command
+            elif words[:1] == ["close"] and words[1:2] in (["mp3"], ["all"]):
+                opened = None
+        return opened
 
     def registry_values(self, key="Software\\\\Ostrevan\\\\Zelmora"):
         """The string values of a key of HKEY_CURRENT_USER, read from the prefix's user.reg
