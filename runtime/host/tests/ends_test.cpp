@@ -67,6 +67,9 @@ DWORD run_child(const end_case& c) {
       if (!window) Sleep(50);
     }
     EXPECT_NE(window, nullptr);
+    // A child that marks its work is closed once that work has begun: ending before it is right
+    // too, but would show nothing.
+    for (int i = 0; mark && *mark == -1 && i < 1200; ++i) Sleep(50);
     PostMessageA(window, WM_CLOSE, 0, 0);  // the system's close: the close-down runs at once
   }
   DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
