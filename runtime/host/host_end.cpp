@@ -88,9 +88,9 @@ void p_end_program(int code) {
 // leave the process hung or crash it): at its next request, which is refused, or its next entry
 // into the runtime (p_checkpoint), it closes the MCI devices it opened and ends itself
 // (p_program_thread_checkpoint). A program that sits longer in a call of its own is stopped
-// where it is once the wait runs out. Called again while it waits, it does nothing; called while a request of
-// the program thread is being served (the program thread waits for this thread), it comes back
-// once that request has been answered.
+// where it is once the wait runs out. Called again while it waits, it does nothing; called while
+// a request of the program thread is being served (the program thread waits for this thread), it
+// comes back once that request has been answered.
 void p_main_window_closed() {
   if (g_closing) return;
   if (g_serving_program > 0) {
@@ -110,7 +110,7 @@ void p_main_window_closed() {
     PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // refuses the sent requests
     while (PeekMessageA(&m, nullptr, p_request_message, p_request_message, PM_REMOVE)) p_gui_thread_request(m);
   }
-  bool ended = !program_thread_running();
+  const bool ended = !program_thread_running();
   if (!ended) {
     TerminateThread(g_host.program_thread, 0);
     WaitForSingleObject(g_host.program_thread, P_PROGRAM_STOP_WAIT_MS);
