@@ -186,8 +186,10 @@ void closeWhenThere(const PROCESS_INFORMATION& process, const std::string& input
   } else {
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
+  // Visibility first: the window goes with the process between two calls, and a window that was
+  // there after it was seen hidden was there hidden (a window destroyed never comes back).
   for (int i = 0; i < 6000 && WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT; ++i) {
-    if (IsWindow(window) && !IsWindowVisible(window)) hiddenWhileRunning = true;
+    if (!IsWindowVisible(window) && IsWindow(window)) hiddenWhileRunning = true;
   }
 }
 
