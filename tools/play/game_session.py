@@ -20,6 +20,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -78,6 +79,8 @@ class GameSession:
         self.game = None
         self.exit_code = None
         self._sounds_seen = 0
+        self._watcher = None       # the exit keeper watching the game from the Windows side
+        self._exit_file = None
 
     # ---- life cycle ----
 
@@ -138,6 +141,65 @@ class GameSession:
                                      stdin=subprocess.DEVNULL, stdout=self._game_out,
                                      stderr=subprocess.STDOUT)
         self.say("game started (pid %d) on %s" % (self.game.pid, self.display))
+        self._watch_exit()
+
+    def _watch_exit(self):
+        """Starts the build's exit keeper in the game's prefix, watching the game from the
+        Windows side, and waits until it holds the game's process: the game runs straight under
+        wine64, so that a crash of its Unix side shows in its Unix exit status, but Wine kills
+        (SIGKILL) a process whose Unix side is still there a second after its Windows side
+        ended, as a busy machine can make it, and then only the keeper has its exit code."""
+        self._watcher = None
+        keeper = os.path.join(self.build, "bin", "zelmora_exit_keeper.exe")
+        code_file = os.path.join(self.work, "exit-code")
+        if os.path.exists(code_file):
+            os.remove(code_file)
+        env = dict(self._env(), WINEDEBUG="-all")
+        watcher = subprocess.Popen([WINE, keeper, "--watch", os.path.basename(self.exe),
+                                    "Z:" + os.path.abspath(code_file).replace("/", "\\")],
+                                   env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        end = time.monotonic() + STEP_TIMEOUT
+        while self.game.poll() is None and time.monotonic() < end:
+            if select.select([watcher.stdout], [], [], 0.1)[0]:
+                if watcher.stdout.readline().strip() == b"watching":
+                    self._watcher, self._exit_file = watcher, code_file
+                    return
+                break  # the keeper found no game and ended
+        # The game ended first (its Unix status tells) or the keeper could not watch it.
+        watcher.kill()
+        watcher.wait()
+        if self.game.poll() is None:
+            raise SessionError("the exit keeper could not watch the game")
+
+    def _exit_status(self):
+        """The game's end as a shell shows it: its exit code, or 128 + n after signal n (139 is
+        a crash). A SIGKILL this session did not send is Wine's, after the game's Windows side
+        had ended: its exit code is then the one the exit keeper read there."""
+        code = self.game.returncode
+        if code == -signal.SIGKILL and self._watcher is not None:
+            try:
+                self._watcher.wait(timeout=60)
+                with open(self._exit_file) as f:
+                    windows = int(f.read().strip())
+            except (subprocess.TimeoutExpired, OSError, ValueError):
+                windows = None
+            if windows is not None:
+                self.say("Wine killed the game's Unix side a second after its Windows side had ended "
+                         "(exit code %d)" % windows)
+                return windows
+        return 128 - code if code < 0 else code
+
+    def _stop_watcher(self, timeout=60):
+        """Waits until the exit keeper has ended (it ends with the game), at most `timeout` s."""
+        if self._watcher is not None:
+            try:
+                self._watcher.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self._watcher.kill()
+                self._watcher.wait()
+            self._watcher.stdout.close()
+            self._watcher = None
 
     def start(self, *args):
         self.start_display()
@@ -147,9 +209,11 @@ class GameSession:
 
     def wait_exit(self, timeout):
         try:
-            self.exit_code = self.game.wait(timeout=timeout)
+            self.game.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             return None
+        self.exit_code = self._exit_status()
+        self._stop_watcher()
         subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=120)
         return self.exit_code
 
@@ -161,6 +225,7 @@ class GameSession:
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
+        self._stop_watcher(timeout=5)
         if self.display is not None and os.path.isdir(self.prefix):
             subprocess.run([WINESERVER, "-k"], env=self._env(), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
@@ -386,9 +451,9 @@ class GameSession:
             self.game.wait()
             status = None
         else:
-            code = self.game.returncode
-            status = 128 - code if code < 0 else code
+            status = self._exit_status()
         self.exit_code = status
+        self._stop_watcher()
         subprocess.run([WINESERVER, "-w"], env=self._env(), timeout=120)
         return status, seconds
 
