@@ -50,7 +50,6 @@ void on_create(HWND window) {
   p_cell_set(p_input_cells.client_height, client.bottom - client.top);
 }
 
-
 void on_paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
